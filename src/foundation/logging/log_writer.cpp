@@ -1,0 +1,57 @@
+#include "foundation/logging/log_writer.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+
+#include "foundation/logging/local_time.h"
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+#include "platform/engine/time.h"
+
+namespace {
+
+core::File Open(const std::filesystem::path& path, core::File::Mode mode) {
+  core::CreateFolders(path.parent_path());
+  return {path, mode};
+}
+
+// Working out the local time would cost more than the rest of an entry, so it is done once a
+// second. The cache has no destructor: a thread may still log while it ends.
+std::string_view Prefix() {
+  thread_local auto stampedAt = std::chrono::sys_seconds::min();
+  thread_local std::array<char, sizeof "[yy-MM-dd-HH-mm:ss]:" - 1> prefix;
+  const auto now = std::chrono::floor<std::chrono::seconds>(engine::Time::wallTime());
+  if (now != stampedAt) {
+    stampedAt = now;
+    const LocalTime time = LocalTime::Of(now);
+    fmt::format_to_n(prefix.data(), prefix.size(),
+                     "[{:02}-{:02}-{:02}-{:02}-{:02}:{:02}]:", time.year % 100, time.month,
+                     time.day, time.hour, time.minute, time.second);
+  }
+  return {prefix.data(), prefix.size()};
+}
+
+}  // namespace
+
+LogWriter::LogWriter(const std::filesystem::path& path, core::File::Mode mode)
+    : _fileStream(Open(path, mode)), _isEmpty(_fileStream.Size() == 0) {}
+
+void LogWriter::WriteEntry(std::string_view text) {
+  fmt::memory_buffer entry;
+  for (const std::string_view piece : {core::kByteOrderMark, Prefix(), text, {"\r\n"}}) {
+    entry.append(piece);
+  }
+  const core::ByteView marked = core::AsBytes({entry.data(), entry.size()});
+
+  const std::lock_guard lock(_mutex);
+  if (!_fileStream.isOpen()) throw core::IoError(_fileStream.path().string() + " is closed");
+  _fileStream.Write(_isEmpty ? marked : marked.subspan(core::kByteOrderMark.size()));
+  _isEmpty = false;
+}
+
+void LogWriter::Close() {
+  const std::lock_guard lock(_mutex);
+  _fileStream.Close();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+
+#include "foundation/singletons/instance_mono.h"
+#include "foundation/state/engine_state.h"
+#include "launch/host/game_loader_processor.h"
+#include "platform/core/event.h"
+#include "platform/core/format.h"
+#include "platform/tasks/cancellation.h"
+
+// The one persistent component that loads the game and then hands it every frame.
+//
+// Main thread only, except that any thread may read the frame times and add to or remove from the
+// events. An exception from a listener or from the game logic is logged, and the frames go on.
+class GameEngine : public InstanceMono<GameEngine>, public EngineState {
+ public:
+  // The last frame's duration in whole milliseconds.
+  static inline std::atomic<int> deltaTime;
+  static inline std::atomic<int> unscaledDeltaTime;
+  // Real seconds since the application started, as the last frame saw them.
+  static inline std::atomic<double> currentRealTime;
+
+  // Called once, on the frame after the load has succeeded, and then cleared.
+  static inline core::Action<> onGameStart;
+  // Raised every frame until the engine is enabled.
+  static inline core::Event<> onPreUpdate;
+
+  // Creates the engine, in place of any that exists.
+  static void StartUp();
+
+  // Logs an information line, in trace builds.
+  static void Trace(const core::FormatArg& msg) {
+    if constexpr (kLogTrace) engine::Console::Log(msg.Text());
+  }
+
+  // Raised every frame once the engine is enabled. For Keel's own components; the game logic has
+  // its update entry.
+  core::Event<> onUpdate;
+  core::Action<bool> onGamePause;
+  // The game logic sets this on a new engine, before its first frame, to run the load sequence
+  // again with the code that is already loaded.
+  bool needRestart = false;
+
+  // True from the end of a successful load until the application quits.
+  [[nodiscard]] bool isEnabled() const { return _isEnabled; }
+
+  // Ends the game logic and a load in progress, closes the logs and saves the persistent keys.
+  void Destroy() override;
+
+ protected:
+  void OnAwake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  void InitEntries(core::Action<> update, core::Action<> lateUpdate, core::Action<> destroy,
+                   core::Action<bool> pause);
+
+  bool _isEnabled = false;
+  core::Action<> _hotfixUpdate;
+  core::Action<> _hotfixLateUpdate;
+  core::Action<> _hotfixDestroy;
+  core::Action<bool> _hotfixPause;
+  std::optional<tasks::CancellationSource> _tokenSource;
+};

@@ -1,0 +1,150 @@
+#include "platform/core/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/core/error.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+int OpenFlags(File::Mode mode) {
+  if (mode == File::Mode::Read) return O_RDONLY;
+  return O_RDWR | O_CREAT | (mode == File::Mode::Append ? O_APPEND : O_TRUNC);
+}
+
+template <class Call>
+auto RetryIfInterrupted(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// For clearing the way: if it fails, the step that needed the name reports it.
+void TryRemove(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+}  // namespace
+
+File::File(fs::path path, Mode mode) : _path(std::move(path)) {
+  _descriptor =
+      RetryIfInterrupted([&] { return open(_path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644); });
+  if (!isOpen()) ThrowIoError("open", _path);
+}
+
+File::File(File&& other) noexcept
+    : _path(std::move(other._path)), _descriptor(std::exchange(other._descriptor, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  std::swap(_path, other._path);
+  std::swap(_descriptor, other._descriptor);
+  return *this;
+}
+
+File::~File() {
+  if (isOpen()) close(_descriptor);
+}
+
+std::uint64_t File::Size() const {
+  struct stat status{};
+  if (fstat(_descriptor, &status) != 0) ThrowIoError("measure", _path);
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::size_t File::Read(std::span<std::uint8_t> buffer) {
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count = RetryIfInterrupted(
+        [&] { return read(_descriptor, buffer.data() + filled, buffer.size() - filled); });
+    if (count < 0) ThrowIoError("read", _path);
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  return filled;
+}
+
+void File::Write(ByteView bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count =
+        RetryIfInterrupted([&] { return write(_descriptor, bytes.data(), bytes.size()); });
+    if (count < 0) ThrowIoError("write", _path);
+    bytes = bytes.subspan(static_cast<std::size_t>(count));
+  }
+}
+
+void File::Sync() {
+  if (RetryIfInterrupted([&] { return fsync(_descriptor); }) != 0) ThrowIoError("sync", _path);
+}
+
+void File::Close() {
+  if (isOpen() && close(std::exchange(_descriptor, -1)) != 0 && errno != EINTR) {
+    ThrowIoError("close", _path);
+  }
+}
+
+Bytes ReadFile(const fs::path& path) {
+  File file(path, File::Mode::Read);
+  // The spare byte shows the end of the file without a second round.
+  Bytes bytes(file.Size() + 1);
+  std::size_t filled = file.Read(bytes);
+  while (filled == bytes.size()) {
+    bytes.resize(2 * filled);
+    filled += file.Read(std::span(bytes).subspan(filled));
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, ByteView bytes) {
+  CreateFolders(FolderOf(path));
+  File file(path, File::Mode::Create);
+  file.Write(bytes);
+  file.Close();
+}
+
+void ReplaceFile(const fs::path& path, ByteView bytes) {
+  CreateFolders(FolderOf(path));
+  const fs::path draft = path.string() + ".tmp";
+  TryRemove(draft);
+  try {
+    File file(draft, File::Mode::Create);
+    file.Write(bytes);
+    file.Sync();
+    file.Close();
+    if (std::error_code ignored; fs::is_directory(path, ignored)) TryRemove(path);
+    if (std::rename(draft.c_str(), path.c_str()) != 0) ThrowIoError("replace", path);
+  } catch (const IoError&) {
+    TryRemove(draft);
+    throw;
+  }
+  SyncFolder(FolderOf(path));
+}
+
+void CreateFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw IoError("Cannot create the folder " + folder.string() + ": " + error.message());
+}
+
+void SyncFolder(const fs::path& folder) { File(folder, File::Mode::Read).Sync(); }
+
+void ThrowIoError(std::string_view action, const fs::path& path, std::source_location where) {
+  const std::string reason = std::generic_category().message(errno);
+  throw IoError("Cannot " + std::string(action) + " " + path.string() + ": " + reason, nullptr,
+                where);
+}
+
+}  // namespace core

@@ -1,0 +1,89 @@
+#include "platform/engine/key_value_store.h"
+
+#include <utility>
+
+#include "platform/core/file.h"
+#include "platform/core/format.h"
+#include "platform/engine/application.h"
+#include "platform/engine/console.h"
+
+namespace engine {
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)) {}
+
+KeyValueStore& KeyValueStore::Persistent() {
+  static KeyValueStore store(Application::info().persistentDataPath / "keys.store");
+  return store;
+}
+
+template <class T>
+T KeyValueStore::Get(std::string_view key, T fallback) {
+  const auto found = entries().find(key);
+  const T* value = found == _entries.end() ? nullptr : std::get_if<T>(&found->second);
+  return value ? *value : fallback;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) { return Get(key, fallback); }
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) { return Get(key, fallback); }
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) {
+  return Get(key, std::string(fallback));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) { return entries().contains(key); }
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  if (entries().erase(std::string(key)) > 0) _hasChanges = true;
+}
+
+void KeyValueStore::DeleteAll() {
+  if (!std::exchange(entries(), {}).empty()) _hasChanges = true;
+}
+
+void KeyValueStore::Save() {
+  if (!_hasChanges) return;
+  try {
+    core::ReplaceFile(_file, Encode(_entries));
+    _hasChanges = _lastSaveFailed = false;
+  } catch (const core::IoError& error) {
+    if (std::exchange(_lastSaveFailed, true)) return;
+    Console::LogError(core::Format("The persistent keys were not saved: {0}", error.what()));
+  }
+}
+
+KeyValueStore::Entries& KeyValueStore::entries() {
+  if (!std::exchange(_isLoaded, true)) Load();
+  return _entries;
+}
+
+void KeyValueStore::Load() {
+  std::error_code ignored;
+  if (!std::filesystem::exists(_file, ignored)) return;
+  try {
+    _entries = Decode(core::ReadFile(_file));
+  } catch (const core::Error& error) {
+    const std::filesystem::path aside = _file.string() + ".damaged";
+    Console::LogError(core::Format(
+        "The persistent keys cannot be read, and are set aside as {0}: {1}", aside, error.what()));
+    std::filesystem::remove_all(aside, ignored);
+    std::filesystem::rename(_file, aside, ignored);
+  }
+}
+
+void KeyValueStore::Set(std::string_view key, Entries::mapped_type value) {
+  const auto [entry, isNew] = entries().try_emplace(std::string(key), value);
+  if (!isNew && entry->second == value) return;
+  entry->second = std::move(value);
+  _hasChanges = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "foundation/logging/game_logger.h"
+
+#include <thread>
+
+#include "support/engine_fixture.h"
+#include "support/full_disk.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+class Logger : public EngineFixture {
+ protected:
+  static GameLogger& logger() { return GameLogger::instance(); }
+
+  // A log file with these entries, all written in the clock's first second.
+  static std::string Entries(std::initializer_list<std::string> texts) {
+    std::string file = "\xEF\xBB\xBF";
+    for (const std::string& text : texts) file += "[31-02-03-04-05:06]:" + text + "\r\n";
+    return file;
+  }
+
+  const std::filesystem::path runLog = dataFolder / "Logs/log-20310203-040506.txt";
+  const std::filesystem::path messageLog = dataFolder / "Logs/msg_log.txt";
+};
+
+TEST_F(Logger, WritesEachFormWithItsPrefix) {
+  const std::vector<core::FormatArg> args = {1, "two"};
+  GameLogger::Trace("before the start");
+  logger().Start();
+  EXPECT_EQ(ReadText(runLog), "");
+
+  GameLogger::Trace("plain {0}");
+  GameLogger::Trace(true, "yes");
+  GameLogger::Trace(false, "no");
+  GameLogger::Trace("one {0}", "text");
+  GameLogger::Trace("{2}{1}{0}", 1, 2, 3);
+  GameLogger::Trace("{0} {1}", args);
+  logger().Debug(nullptr);
+  logger().Output("{1}", args);
+  logger().MsgLog("message {0}", 5);
+  EXPECT_EQ(ReadText(runLog),
+            Entries({"[Trace 2/3 04:05:06 007]plain {0}", "[Trace 2/3 04:05:06 007]yes", "one text",
+                     "321", "[Trace 64063454706007]1 two", "null", "two"}));
+  EXPECT_EQ(ReadText(messageLog), Entries({"message 5"}));
+}
+
+TEST_F(Logger, MirrorsTheConsoleOnceWithTheTrace) {
+  logger().Start();
+  logger().Start();
+  GameLogger::AssertIsTrue(true, "holds");
+  GameLogger::AssertIsFalse(true, "broken");
+  EXPECT_THAT(ReadText(runLog),
+              MatchesRegex("[^]]*]:Error:Assert.IsFalse failed! : broken\n"
+                           " at tests/foundation/logging/game_logger_test.cpp:[0-9]+\r\n"));
+}
+
+TEST_F(Logger, AStartInTheSameSecondContinuesTheRunLogAndEmptiesTheMessageLog) {
+  logger().Start();
+  logger().Output("failed start");
+  logger().MsgTrace("old");
+  GameLogger::Dispose();
+  GameLogger::Trace("between");
+  logger().Start();
+  logger().Output("restart");
+  EXPECT_EQ(ReadText(runLog), Entries({"failed start", "restart"}));
+  EXPECT_EQ(ReadText(messageLog), "");
+}
+
+TEST_F(Logger, WindowsHasNoMessageLog) {
+  engine::Application::info().platform = engine::Platform::Windows;
+  logger().Start();
+  logger().MsgLog("dropped");
+  EXPECT_TRUE(std::filesystem::exists(runLog));
+  EXPECT_FALSE(std::filesystem::exists(messageLog));
+}
+
+TEST_F(Logger, OnlyTheMessageLogAndBadFormatsThrow) {
+  EXPECT_THROW(logger().Output("{1}", 0), core::FormatError);
+  logger().MsgLog("{1}", 0);
+  logger().Start();
+  {
+    const FullDisk full;
+    logger().Output("lost");
+    EXPECT_THAT([] { logger().MsgLog("lost"); }, testing::Throws<core::IoError>());
+  }
+  logger().Destroy();
+  logger().Output("closed");
+  EXPECT_THROW(logger().MsgLog("closed"), core::IoError);
+  EXPECT_EQ(ReadText(runLog), "");
+}
+
+TEST_F(Logger, AnUnwritableFolderIsOneException) {
+  WriteText(dataFolder, "a file, not a folder");
+  logger().Start();
+  logger().Start();
+  logger().MsgLog("dropped");
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("Cannot create the folder")));
+}
+
+TEST_F(Logger, CanBeDisposedWhileOtherThreadsLog) {
+  std::vector<std::jthread> threads;
+  for (int thread = 0; thread < 3; ++thread) {
+    threads.emplace_back([](std::stop_token stop) {
+      while (!stop.stop_requested()) engine::Console::Log("noise");
+    });
+  }
+  for (std::uintmax_t round = 0; round < 50; ++round) {
+    logger().Start();
+    const auto size = std::filesystem::file_size(runLog);
+    while (std::filesystem::file_size(runLog) == size) std::this_thread::yield();
+    GameLogger::Dispose();
+  }
+  threads.clear();
+  EXPECT_THAT(ReadText(runLog), testing::EndsWith("\r\n"));
+}
+
+}  // namespace

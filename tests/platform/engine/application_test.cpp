@@ -1,0 +1,44 @@
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/programs.h"
+#include "platform/engine/settings.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Settings;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Application = EngineFixture;
+
+TEST_F(Application, OpensOnlyRemoteAddresses) {
+  std::vector<std::string> opened;
+  engine::Application::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+  for (const char* url : {"https://example.invalid/a", "", "/bin/sh", "FILE:///bin/sh", "--help:",
+                          " file:x", "./a:b", "C:\\game.exe", "game", "market://details?id=1"}) {
+    engine::Application::OpenUrl(url);
+  }
+  EXPECT_THAT(opened, ElementsAre("https://example.invalid/a", "market://details?id=1"));
+}
+
+TEST_F(Application, StartsProgramsWithoutAShell) {
+  const auto file = folder / "a name; with $HOME";
+  engine::StartProgram({"touch", file});
+  StepUntil([&] { return std::filesystem::exists(file); });
+  EXPECT_THROW(engine::StartProgram({folder / "missing"}), core::IoError);
+}
+
+TEST(Settings, ComeFromThePackagedData) {
+  const TempFolder app;
+  const ConsoleCapture console;
+  WriteText(app / "settings.json", R"({"host": "a", "port": "b", "list": ["c"]})");
+  const engine::Host host({.dataPath = app.path(), .persistentDataPath = app / "data"});
+  EXPECT_EQ(Settings::GetString("host", "x"), "a");
+  EXPECT_EQ(Settings::GetString("absent", "x"), "x");
+  EXPECT_THAT(Settings::GetStrings("list", {}), ElementsAre("c"));
+  EXPECT_EQ(Settings::GetInteger("port", 9), 9);
+  EXPECT_THAT(console.errors(), ElementsAre(HasSubstr("\"port\"")));
+}
+
+}  // namespace

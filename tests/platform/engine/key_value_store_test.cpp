@@ -1,0 +1,92 @@
+#include "platform/engine/key_value_store.h"
+
+#include <csignal>
+
+#include "support/engine_fixture.h"
+#include "support/full_disk.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Store = engine::KeyValueStore;
+
+class KeyValueStore : public testing::Test {
+ protected:
+  KeyValueStore() {
+    store.SetInt("level", 1);
+    store.Save();
+  }
+
+  TempFolder folder;
+  const std::filesystem::path file = folder / "keys";
+  ConsoleCapture console;
+  Store store{file};
+};
+
+TEST_F(KeyValueStore, KeepsWhatWasSavedByKind) {
+  const std::string anyBytes("\xFF\0\n", 3);
+  store.SetFloat("volume", 0.1f);
+  store.SetString(anyBytes, anyBytes);
+  store.DeleteKey("level");
+  store.Save();
+  store.SetInt("unsaved", 1);
+
+  Store reopened(file);
+  EXPECT_EQ(reopened.GetFloat("volume"), 0.1f);
+  EXPECT_EQ(reopened.GetInt("volume", 7), 7);
+  EXPECT_EQ(reopened.GetString(anyBytes), anyBytes);
+  EXPECT_FALSE(reopened.HasKey("level") || reopened.HasKey("unsaved"));
+}
+
+TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
+  const std::string sound = ReadText(file);
+  std::string flipped = sound;
+  flipped[flipped.size() - 6] ^= 1;
+  const std::function<void()> damages[] = {
+      [&] { WriteText(file, ""); },
+      [&] { WriteText(file, sound.substr(0, sound.size() - 1)); },
+      [&] { WriteText(file, flipped); },
+      [&] { WriteText(file / "inside a folder", "x"); },
+  };
+  for (const auto& damage : damages) {
+    std::filesystem::remove(file);
+    damage();
+    console.Clear();
+    Store damaged(file);
+    EXPECT_FALSE(damaged.HasKey("level"));
+    damaged.SetInt("level", 2);
+    damaged.Save();
+    EXPECT_EQ(Store(file).GetInt("level"), 2);
+    EXPECT_THAT(console.all(), ElementsAre(HasSubstr("set aside")));
+    EXPECT_TRUE(std::filesystem::exists(folder / "keys.damaged"));
+  }
+}
+
+TEST_F(KeyValueStore, AFullDiskIsOneErrorAndLosesNothing) {
+  store.SetInt("level", 2);
+  {
+    const FullDisk full(8);
+    store.Save();
+    store.Save();
+  }
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("not saved")));
+  EXPECT_EQ(Store(file).GetInt("level"), 1);
+  store.Save();
+  EXPECT_EQ(Store(file).GetInt("level"), 2);
+}
+
+TEST_F(KeyValueStore, AKillInMidWriteLeavesTheOldStore) {
+  store.SetInt("level", 2);
+  const auto dieAfterEightBytes = [&] {
+    const FullDisk full(8);
+    std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    store.Save();
+  };
+  EXPECT_EXIT(dieAfterEightBytes(), testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(Store(file).GetInt("level"), 1);
+  store.Save();
+  EXPECT_EQ(Store(file).GetInt("level"), 2);
+}
+
+}  // namespace
