@@ -11,6 +11,13 @@
 #include "platform/core/subscription.h"
 
 namespace core {
+namespace detail {
+
+// Guards the list pointer of every event and the holder count of every list. It cannot be the
+// event's own: a list may outlive its event. A shared_ptr would cost each raise half as much again.
+extern SpinLock eventLock;
+
+}  // namespace detail
 
 // An ordered list of listeners. Any thread may add, remove and raise.
 //
@@ -23,7 +30,7 @@ class Event {
   using Listener = Action<Args...>;
 
   constexpr Event() = default;
-  Event(const Event& other) : _listeners(other.Snapshot()) {}
+  Event(const Event& other) : _list(other.Snapshot()) {}
   Event& operator=(const Event& other) {
     if (this != &other) Replace(other.Snapshot());
     return *this;
@@ -33,12 +40,12 @@ class Event {
 
   // A listener that is added twice is called twice. An empty one is ignored.
   void operator+=(const Listener& listener) {
-    if (listener) Edit([&](List& list) { list.push_back(listener); });
+    if (listener) Edit([&](Listeners& list) { list.push_back(listener); });
   }
 
   // Removes the last occurrence, if there is one.
   void operator-=(const Listener& listener) {
-    Edit([&](List& list) {
+    Edit([&](Listeners& list) {
       const auto found = std::find(list.rbegin(), list.rend(), listener);
       if (found != list.rend()) list.erase(std::next(found).base());
     });
@@ -55,48 +62,62 @@ class Event {
   void Clear() { Replace(nullptr); }
 
   void operator()(Args... args) const {
-    const ListPointer listeners = Snapshot();
-    if (!listeners) return;
-    for (const Listener& listener : *listeners) listener._call(listener, Args(args)...);
+    const Hold list = Snapshot();
+    if (!list) return;
+    for (const Listener& listener : list->listeners) listener._call(listener, Args(args)...);
   }
 
  private:
-  using List = std::vector<Listener>;
-  using ListPointer = std::shared_ptr<const List>;
+  using Listeners = std::vector<Listener>;
 
-  ListPointer Snapshot() const {
-    const std::lock_guard lock(_lock);
-    return _listeners;
+  struct List {
+    const Listeners listeners;
+    int holders = 1;
+  };
+
+  // The list dies after the lock is released: a listener's destructor may use an event.
+  struct Release {
+    void operator()(List* list) const {
+      std::unique_lock lock(detail::eventLock);
+      if (--list->holders > 0) return;
+      lock.unlock();
+      delete list;
+    }
+  };
+  using Hold = std::unique_ptr<List, Release>;
+
+  [[nodiscard]] Hold Snapshot() const {
+    const std::lock_guard lock(detail::eventLock);
+    if (_list) ++_list->holders;
+    return Hold(_list.get());
   }
 
-  // The old list dies after the lock is released: a listener's destructor may use this event.
-  void Replace(ListPointer listeners) {
-    const std::lock_guard lock(_lock);
-    _listeners.swap(listeners);
+  void Replace(Hold list) {
+    const std::lock_guard lock(detail::eventLock);
+    _list.swap(list);
   }
 
   // Changes a copy, and starts over if another thread has replaced the list meanwhile.
   template <class Change>
   void Edit(Change change) {
     while (true) {
-      const ListPointer old = Snapshot();
-      List list = old ? *old : List();
-      change(list);
-      ListPointer changed = list.empty() ? nullptr : std::make_shared<List>(std::move(list));
-      const std::lock_guard lock(_lock);
-      if (_listeners == old) return _listeners.swap(changed);
+      const Hold old = Snapshot();
+      Listeners listeners = old ? old->listeners : Listeners();
+      change(listeners);
+      Hold changed(listeners.empty() ? nullptr : new List{std::move(listeners)});
+      const std::lock_guard lock(detail::eventLock);
+      if (_list == old) return _list.swap(changed);
     }
   }
 
   std::weak_ptr<Event*> Anchor() {
     auto fresh = std::make_shared<Event*>(this);
-    const std::lock_guard lock(_lock);
+    const std::lock_guard lock(detail::eventLock);
     if (!_anchor) _anchor = std::move(fresh);
     return _anchor;
   }
 
-  mutable SpinLock _lock;
-  ListPointer _listeners;
+  Hold _list;
   // Tells the subscriptions whether this event still exists.
   std::shared_ptr<Event*> _anchor;
 };
