@@ -51,6 +51,26 @@ class Event {
     });
   }
 
+  // Adds all the listeners of another event, in their order.
+  void operator+=(const Event& chain) {
+    const Hold added = chain.Snapshot();
+    if (!added) return;
+    Edit([&](Listeners& list) {
+      list.insert(list.end(), added->listeners.begin(), added->listeners.end());
+    });
+  }
+
+  // Removes the last run that consists of all the listeners of another event, if there is one.
+  void operator-=(const Event& chain) {
+    const Hold removed = chain.Snapshot();
+    if (!removed) return;
+    const Listeners& run = removed->listeners;
+    Edit([&](Listeners& list) {
+      const auto found = std::find_end(list.begin(), list.end(), run.begin(), run.end());
+      if (found != list.end()) list.erase(found, found + std::ssize(run));
+    });
+  }
+
   // Adds a listener for as long as the result lives. The event may be destroyed first.
   Subscription Subscribe(Listener listener) {
     *this += listener;
