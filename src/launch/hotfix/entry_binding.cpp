@@ -1,0 +1,35 @@
+#include "launch/hotfix/entry_binding.h"
+
+#include "foundation/state/engine_state.h"
+
+namespace FrameWork {
+namespace {
+
+template <class Signature>
+core::Delegate<Signature> Bind(const EntryLookup& getMethod, std::string_view name) {
+  const core::Method* method = getMethod(name);
+  if (!method) {
+    throw core::InvalidOperationError(
+        core::Format("The game logic has no static method {0}.{1}", kEntryTypeName, name));
+  }
+  return method->AsDelegate<Signature>();
+}
+
+}  // namespace
+
+LaunchRecord BindAndLaunch(const EntryLookup& getMethod, const EntryCallback& entryCallback,
+                           const runtime::Assembly* assembly) {
+  const auto launch = Bind<LaunchRecord(const runtime::Assembly*)>(getMethod, "LaunchGame");
+  const auto update = Bind<void()>(getMethod, "Update");
+  const auto lateUpdate = Bind<void()>(getMethod, "LateUpdate");
+  const auto pause = Bind<void(bool)>(getMethod, "OnPauseStateChanged");
+  const auto destroy = Bind<void()>(getMethod, "Destroy");
+
+  if (entryCallback) entryCallback(update, lateUpdate, destroy, pause);
+  EngineState::gameState = EngineState::GameState::Initialized;
+  LaunchRecord record = launch(assembly);
+  if (!record) throw core::NullReferenceError("LaunchGame returned no completion record");
+  return record;
+}
+
+}  // namespace FrameWork

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launch/hotfix/entry_binding.h"
+#include "platform/tasks/task.h"
+
+namespace FrameWork {
+
+// Launches game logic that is part of the running application already, as in PC builds and in the
+// editor. It stands in for HotfixLoader. Main thread only.
+class PCLoader {
+ public:
+  // The launch parameters, which only SetEntry's log line shows.
+  static inline std::optional<std::vector<std::string>> urlParams;
+
+  // Names the entry type for the rest of the process, so that it is not searched for.
+  static void SetEntry(const core::Type& entryType);
+
+  // Null when the type has no such static method.
+  [[nodiscard]] const core::Method* GetMethod(const core::Type& type,
+                                              std::string_view method) const;
+
+  // Binds and launches, as BindAndLaunch does, without an assembly. Ends with true once the launch
+  // is done, whatever its result, and with false when no loaded assembly has the entry type.
+  tasks::Task<bool> LoadEntries(EntryCallback entryCallback);
+
+  void Dispose() {}
+
+ private:
+  static inline const core::Type* _entryType = nullptr;
+};
+
+}  // namespace FrameWork
