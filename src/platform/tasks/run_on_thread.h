@@ -1,27 +1,29 @@
 #pragma once
 
-#include <chrono>
-#include <future>
-#include <thread>
+#include <concepts>
 #include <type_traits>
 
+#include "platform/tasks/job.h"
 #include "platform/tasks/task.h"
 #include "platform/tasks/waits.h"
 
 namespace tasks {
 
 // Runs blocking `work` on a thread of its own, and ends with its result or its exception in the
-// first frame after it has returned. Shutdown waits for the work.
-template <class Work>
-Task<std::invoke_result_t<Work>> RunOnThread(Work work) {
-  std::packaged_task<std::invoke_result_t<Work>()> job(std::move(work));
-  auto result = job.get_future();
-  std::jthread thread(std::ref(job));
-  while (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+// first frame after it has returned. Shutdown signals the stop token and waits for the work.
+template <std::invocable<std::stop_token> Work>
+Task<std::invoke_result_t<Work, std::stop_token>> RunOnThread(Work work) {
+  Job<std::invoke_result_t<Work, std::stop_token>> job(std::move(work));
+  do {
     co_await NextFrame();
-  }
-  thread.join();
-  co_return result.get();
+  } while (!job.isDone());
+  co_return job.Take();
+}
+
+// For work that is too short to need stopping.
+template <std::invocable Work>
+auto RunOnThread(Work work) {
+  return RunOnThread([work = std::move(work)](const std::stop_token&) mutable { return work(); });
 }
 
 }  // namespace tasks
