@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/delegate.h"
+#include "platform/tasks/task.h"
+
+namespace net {
+
+// The most that a request without a sink keeps in memory, unless it says otherwise.
+inline constexpr std::size_t kMaxBufferedBody = 64 * 1024 * 1024;
+
+// A header's name and value.
+using Header = std::pair<std::string, std::string>;
+
+// Throws ArgumentError for a header that could change the shape of the request.
+void CheckHeader(const Header& header);
+
+// Gets the body of a successful response piece by piece, off the main thread. Throwing ends the
+// request with a data-processing error.
+using BodySink = core::Action<core::ByteView>;
+
+struct Request {
+  std::string url;
+  std::string method = "GET";
+  // When the URL holds an address and "Host" a name, the certificate must match that name.
+  std::vector<Header> headers;
+  std::optional<core::Bytes> body;
+
+  // For the whole exchange, and for time without a byte. Zero means no limit.
+  std::chrono::milliseconds timeout{};
+  std::chrono::milliseconds stallTimeout{};
+
+  BodySink sink;
+  std::size_t maxBufferedBody = kMaxBufferedBody;
+
+  // Takes the place of the standard validation. It gets the certificate in DER form, off the main
+  // thread, before anything is sent.
+  core::Delegate<bool(core::ByteView)> validateCertificate;
+};
+
+enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+[[nodiscard]] std::string_view ToString(Result result);
+
+struct Response {
+  // Success means a status from 200 to 299 and a complete body.
+  Result result = Result::InProgress;
+  int status = 0;
+  std::string error;
+  std::string contentType;
+  // Empty when it went to a sink.
+  core::Bytes body;
+};
+
+// The PEM file that the setting "trustedCertificates" names in the packaged data; without that
+// setting the empty path, which stands for the system's. Main thread only.
+[[nodiscard]] std::filesystem::path TrustedCertificates();
+
+// Makes http and https requests one after another on a worker thread, reusing its connections.
+// It follows redirects, to those two schemes only.
+class Transport {
+ public:
+  explicit Transport(std::filesystem::path trustedCertificates);
+
+  // Blocks. Every failure is in the result; a stop ends the request at once.
+  [[nodiscard]] Response Perform(const Request& request, const std::stop_token& stop);
+
+ private:
+  std::filesystem::path _trustedCertificates;
+  std::shared_ptr<void> _multi;
+};
+
+// One request, on a transport and a thread of its own. Call it on the main thread.
+tasks::Task<Response> Send(Request request);
+
+}  // namespace net

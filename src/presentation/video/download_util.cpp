@@ -1,0 +1,116 @@
+#include "presentation/video/download_util.h"
+
+#include <exception>
+#include <optional>
+
+#include "platform/codec/digest.h"
+#include "platform/core/file.h"
+#include "platform/core/text.h"
+#include "platform/engine/application.h"
+#include "platform/engine/console.h"
+#include "platform/net/web_request.h"
+#include "platform/tasks/run_on_thread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTimeoutSeconds = 60;
+
+std::string WithSlashes(std::string_view text) { return core::ReplaceAll(text, "\\", "/"); }
+
+fs::path ReplaceableFolderOf(const fs::path& target) {
+  if (target.has_parent_path() && target.has_filename()) {
+    const fs::path folder =
+        (fs::weakly_canonical(fs::absolute(target.parent_path())) / "").parent_path();
+    const fs::path data = fs::weakly_canonical(engine::Application::info().persistentDataPath);
+    if (*data.lexically_relative(folder).begin() == "..") return folder;
+  }
+  throw core::ArgumentError("The folder of " + target.string() + " must not be replaced");
+}
+
+// The new folder while it is being filled, beside the old one. One thread at a time.
+class Draft {
+ public:
+  explicit Draft(const fs::path& target)
+      : _folder(ReplaceableFolderOf(target)),
+        _draft(_folder.string() + ".download"),
+        _name(target.filename()) {}
+  Draft(const Draft&) = delete;
+  Draft& operator=(const Draft&) = delete;
+  ~Draft() {
+    std::error_code ignored;
+    fs::remove_all(_draft, ignored);
+  }
+
+  void Write(core::ByteView bytes) {
+    try {
+      Open().Write(bytes);
+      _hasher.Add(bytes);
+    } catch (...) {
+      _writeError = std::current_exception();
+      throw;
+    }
+  }
+
+  void RethrowWriteError() const {
+    if (_writeError) std::rethrow_exception(_writeError);
+  }
+
+  void Install() {
+    Open().Sync();
+    _file->Close();
+    core::ReplaceFile(_draft / "md5.txt", core::AsBytes(_hasher.Finish()));
+    // Moved away in one step: half a folder could be a checksum without its video.
+    const fs::path old = _folder.string() + ".old";
+    fs::remove_all(old);
+    if (fs::exists(_folder)) fs::rename(_folder, old);
+    fs::rename(_draft, _folder);
+    core::SyncFolder(_folder.parent_path());
+    fs::remove_all(old);
+  }
+
+ private:
+  core::File& Open() {
+    if (_file) return *_file;
+    fs::remove_all(_draft);
+    core::CreateFolders(_draft);
+    return _file.emplace(_draft / _name, core::File::Mode::Create);
+  }
+
+  fs::path _folder;
+  fs::path _draft;
+  fs::path _name;
+  std::optional<core::File> _file;
+  codec::Hasher _hasher{codec::Hasher::Algorithm::Md5};
+  std::exception_ptr _writeError;
+};
+
+}  // namespace
+
+tasks::Task<bool> DownloadUtil::Download(std::string originUrl, std::string targetUrl) {
+  const auto draft = std::make_shared<Draft>(WithSlashes(targetUrl));
+  net::WebRequest request(WithSlashes(originUrl));
+  request.downloadHandler = {draft, &Draft::Write};
+  request.timeout = kTimeoutSeconds;
+  try {
+    co_await request.Send();
+  } catch (const net::WebRequestError&) {
+    draft->RethrowWriteError();
+    engine::Console::Log("下载失败: " + request.error());
+    co_return false;
+  }
+  const auto install = tasks::RunOnThread([draft] { draft->Install(); });
+  co_await install;
+  co_return true;
+}
+
+tasks::Task<std::string> DownloadUtil::FetchWebText(std::string url) {
+  net::WebRequest request(WithSlashes(url));
+  try {
+    co_await request.Send();
+  } catch (const net::WebRequestError&) {
+    co_return "";
+  }
+  co_return request.text();
+}

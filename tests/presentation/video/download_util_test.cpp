@@ -1,0 +1,72 @@
+#include "presentation/video/download_util.h"
+
+#include "support/engine_fixture.h"
+#include "support/full_disk.h"
+#include "support/peak_memory.h"
+#include "support/scripted_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Download : public EngineFixture {
+ protected:
+  Download() { WriteText(dataFolder / "CG/old.txt", "old"); }
+
+  bool To(const std::string& target) {
+    return Await(DownloadUtil::Download(server.Url("/v"), target));
+  }
+  [[nodiscard]] long EntriesOfData() const {
+    return std::distance(fs::recursive_directory_iterator(dataFolder), {});
+  }
+
+  ScriptedServer server;
+};
+
+TEST_F(Download, ReplacesTheFolderWithTheFileAndItsChecksum) {
+  server.On("/v", {{.body = "abc"}, {}});
+  EXPECT_TRUE(To(dataFolder.string() + "\\CG\\PV.mp4"));
+  EXPECT_EQ(ReadText(dataFolder / "CG/PV.mp4"), "abc");
+  EXPECT_EQ(ReadText(dataFolder / "CG/md5.txt"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(EntriesOfData(), 3);
+  EXPECT_TRUE(To(dataFolder / "CG/PV.mp4"));
+  EXPECT_EQ(ReadText(dataFolder / "CG/md5.txt"), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST_F(Download, AFailureLeavesTheOldFolderAlone) {
+  server.On("/v",
+            {{.body = "half of it", .fault = ScriptedServer::Fault::Cut}, {.body = "too long"}});
+  EXPECT_FALSE(To(dataFolder / "CG/PV.mp4"));
+  EXPECT_THAT(console.infos(), testing::ElementsAre(testing::StartsWith("下载失败: ")));
+  {
+    const FullDisk full(4);
+    EXPECT_THROW(To(dataFolder / "CG/PV.mp4"), core::IoError);
+  }
+  EXPECT_EQ(ReadText(dataFolder / "CG/old.txt"), "old");
+  EXPECT_EQ(EntriesOfData(), 2);
+  EXPECT_EQ(Await(DownloadUtil::FetchWebText(ScriptedServer::DeadUrl())), "");
+}
+
+// The server answers 404, so even a broken check would remove nothing.
+TEST_F(Download, NeverReplacesTheDataFolderOrOneAboveIt) {
+  fs::create_directory_symlink(dataFolder, folder / "link");
+  for (const fs::path& target :
+       {fs::path("PV.mp4"), fs::path("/PV.mp4"), dataFolder / "PV.mp4", folder / "PV.mp4",
+        dataFolder / "CG/../PV.mp4", folder / "link/PV.mp4"}) {
+    EXPECT_THROW(To(target), core::ArgumentError) << target;
+  }
+}
+
+TEST_F(Download, ALargeVideoIsNotHeldInMemory) {
+  server.On("/v", {{.body = std::string(64 * 1024, 'v'), .repeat = 4096}});
+  const double before = PeakMemory();
+  EXPECT_TRUE(To(dataFolder / "CG/PV.mp4"));
+  EXPECT_EQ(fs::file_size(dataFolder / "CG/PV.mp4"), 256u << 20);
+  // A sanitizer holds on to freed memory.
+#ifndef KEEL_SANITIZED
+  EXPECT_LT(PeakMemory() - before, 32);
+#endif
+  RecordProperty("growth", std::to_string(PeakMemory() - before));
+}
+
+}  // namespace

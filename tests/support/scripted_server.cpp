@@ -1,0 +1,165 @@
+#include "support/scripted_server.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+std::unique_ptr<httplib::Server> NewTlsServer(const std::string& name,
+                                              const std::filesystem::path& certificateFile) {
+  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+  const std::unique_ptr<X509, decltype(&X509_free)> owned(X509_new(), X509_free);
+  X509* certificate = owned.get();
+  X509_set_version(certificate, X509_VERSION_3);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_ASC,
+                             core::AsBytes(name).data(), -1, -1, 0);
+  X509_set_issuer_name(certificate, X509_get_subject_name(certificate));
+  X509_set_pubkey(certificate, key.get());
+  X509_sign(certificate, key.get(), EVP_sha256());
+
+  core::CreateFolders(certificateFile.parent_path());
+  const std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(certificateFile.c_str(), "w"),
+                                                       BIO_free);
+  PEM_write_bio_X509(file.get(), certificate);
+  return std::make_unique<httplib::SSLServer>(certificate, key.get());
+}
+
+}  // namespace
+
+struct ScriptedServer::State {
+  State(std::unique_ptr<httplib::Server> listener, std::string scheme, int wantedPort)
+      : server(std::move(listener)), scheme(std::move(scheme)), port(wantedPort) {
+    const auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+      Send(Choose(in), out);
+    };
+    server->Get(".*", handler).Post(".*", handler);
+    server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // An idle connection would hold up the shutdown.
+    server->set_keep_alive_max_count(1);
+    server->set_tcp_nodelay(true);
+    if (port == 0) {
+      port = server->bind_to_any_port("127.0.0.1");
+    } else if (!server->bind_to_port("127.0.0.1", port)) {
+      throw std::runtime_error("The port is taken");
+    }
+    thread = std::thread([this] { server->listen_after_bind(); });
+    while (!server->is_running()) std::this_thread::yield();
+  }
+
+  ~State() {
+    isStopping = true;
+    isStopping.notify_all();
+    server->stop();
+    thread.join();
+  }
+
+  Reply Choose(const httplib::Request& in) {
+    const Request request{
+        in.method, in.path, in.target, {in.headers.begin(), in.headers.end()}, in.body};
+    std::unique_lock lock(mutex);
+    requests.push_back(request);
+    Reply reply = Scripted(in.path);
+    const auto lastWord = intercept;
+    lock.unlock();
+    if (lastWord) lastWord(request, reply);
+    return reply;
+  }
+
+  Reply Scripted(const std::string& path) {
+    for (auto& [ending, replies] : scripts) {
+      if (!path.ends_with(ending) || replies.empty()) continue;
+      Reply reply = replies.front();
+      if (replies.size() > 1) replies.pop_front();
+      return reply;
+    }
+    const std::filesystem::path file = folder.string() + path;
+    if (folder.empty() || !std::filesystem::is_regular_file(file)) return {.status = 404};
+    return {.body = ReadText(file)};
+  }
+
+  void Send(Reply reply, httplib::Response& out) {
+    out.status = reply.status;
+    if (!reply.location.empty()) out.set_header("Location", reply.location);
+    if (reply.fault == Fault::Corrupt) reply.body.back() ^= 1;
+    if (reply.fault == Fault::Endless) {
+      out.set_chunked_content_provider(reply.contentType, [](std::size_t, httplib::DataSink& sink) {
+        const std::string zeros(64 * 1024, '\0');
+        return sink.write(zeros.data(), zeros.size());
+      });
+    } else if (!reply.body.empty()) {
+      out.set_content_provider(reply.body.size() * reply.repeat, reply.contentType,
+                               [this, reply](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                 const bool isWhole =
+                                     reply.fault != Fault::Stall && reply.fault != Fault::Cut;
+                                 const bool isSent = sink.write(
+                                     reply.body.data(), reply.body.size() / (isWhole ? 1 : 2));
+                                 if (reply.fault == Fault::Stall) isStopping.wait(false);
+                                 return isSent && isWhole;
+                               });
+    }
+  }
+
+  std::unique_ptr<httplib::Server> server;
+  std::string scheme;
+  int port;
+  std::thread thread;
+  std::atomic<bool> isStopping = false;
+
+  std::mutex mutex;
+  std::map<std::string, std::deque<Reply>> scripts;
+  std::filesystem::path folder;
+  std::function<void(const Request&, Reply&)> intercept;
+  std::vector<Request> requests;
+};
+
+ScriptedServer::ScriptedServer(int port)
+    : _state(std::make_unique<State>(std::make_unique<httplib::Server>(), "http", port)) {}
+
+ScriptedServer::ScriptedServer(const std::string& name,
+                               const std::filesystem::path& certificateFile)
+    : _state(std::make_unique<State>(NewTlsServer(name, certificateFile), "https", 0)) {}
+
+ScriptedServer::~ScriptedServer() = default;
+
+int ScriptedServer::port() const { return _state->port; }
+
+std::string ScriptedServer::Url(const std::string& path) const {
+  return _state->scheme + "://127.0.0.1:" + std::to_string(port()) + path;
+}
+
+void ScriptedServer::On(const std::string& ending, std::vector<Reply> replies) {
+  const std::lock_guard lock(_state->mutex);
+  _state->scripts[ending].assign(replies.begin(), replies.end());
+}
+
+void ScriptedServer::ServeFolder(const std::filesystem::path& folder) {
+  const std::lock_guard lock(_state->mutex);
+  _state->folder = folder;
+}
+
+void ScriptedServer::Intercept(std::function<void(const Request&, Reply&)> intercept) {
+  const std::lock_guard lock(_state->mutex);
+  _state->intercept = std::move(intercept);
+}
+
+std::vector<ScriptedServer::Request> ScriptedServer::requests(const std::string& ending) const {
+  const std::lock_guard lock(_state->mutex);
+  std::vector<Request> matching = _state->requests;
+  std::erase_if(matching, [&](const Request& request) { return !request.path.ends_with(ending); });
+  return matching;
+}
+
+void ScriptedServer::ForgetRequests() {
+  const std::lock_guard lock(_state->mutex);
+  _state->requests.clear();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An HTTP server on loopback that misbehaves on request. Any thread may use it.
+class ScriptedServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string path;
+    // With the query, as it was sent.
+    std::string target;
+    std::map<std::string, std::string> headers;
+    std::string body;
+  };
+
+  enum class Fault {
+    None,
+    Stall,    // sends half the body, then nothing
+    Cut,      // sends half the body, then closes
+    Corrupt,  // flips a bit of the last byte
+    Endless,  // sends zeros for ever
+  };
+
+  struct Reply {
+    int status = 200;
+    std::string body;
+    Fault fault = Fault::None;
+    std::string contentType = "text/plain";
+    std::string location;
+    // Sends the body this many times, for large ones.
+    std::size_t repeat = 1;
+  };
+
+  // Port 0 takes a free one.
+  explicit ScriptedServer(int port = 0);
+  // Speaks TLS with a new self-signed certificate for `name`, which it writes to the file.
+  ScriptedServer(const std::string& name, const std::filesystem::path& certificateFile);
+  ~ScriptedServer();
+
+  [[nodiscard]] int port() const;
+  [[nodiscard]] std::string Url(const std::string& path = "") const;
+
+  // Answers the paths that end so with these replies in turn, and then with the last. A later
+  // script for the same ending replaces the earlier; an empty one removes it.
+  void On(const std::string& ending, std::vector<Reply> replies);
+  // What no script answers comes from this folder, or is a 404.
+  void ServeFolder(const std::filesystem::path& folder);
+  // Gets the last word on every reply, on a thread of the server.
+  void Intercept(std::function<void(const Request&, Reply&)> intercept);
+
+  // The requests so far whose path ends so.
+  [[nodiscard]] std::vector<Request> requests(const std::string& ending = "") const;
+  void ForgetRequests();
+
+  // An address on which nobody listens.
+  [[nodiscard]] static std::string DeadUrl() { return "http://127.0.0.1:1"; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
+};
