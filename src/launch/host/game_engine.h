@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 #include "foundation/singletons/instance_mono.h"
 #include "foundation/state/engine_state.h"
@@ -30,6 +31,9 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
   // Creates the engine, in place of any that exists.
   static void StartUp();
 
+  // Whether a StartUp of this process has initialised the publisher's SDK.
+  [[nodiscard]] static bool sdkInitialized() { return _sdkInitialized; }
+
   // Logs an information line, in trace builds.
   static void Trace(const core::FormatArg& msg) {
     if constexpr (kLogTrace) engine::Console::Log(msg.Text());
@@ -46,6 +50,9 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
   // True from the end of a successful load until the application quits.
   [[nodiscard]] bool isEnabled() const { return _isEnabled; }
 
+  // Where the publisher's Java side sends its messages. An exception is logged.
+  void OnNySDKCallback(const std::string& param);
+
   // Ends the game logic and a load in progress, closes the logs and saves the persistent keys.
   void Destroy() override;
 
@@ -60,6 +67,8 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
  private:
   void InitEntries(core::Action<> update, core::Action<> lateUpdate, core::Action<> destroy,
                    core::Action<bool> pause);
+
+  static inline bool _sdkInitialized = false;
 
   bool _isEnabled = false;
   core::Action<> _hotfixUpdate;

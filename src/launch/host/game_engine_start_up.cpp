@@ -1,12 +1,19 @@
+#include "bridges/sdk/ny_sdk_manager.h"
 #include "foundation/logging/game_logger.h"
 #include "launch/host/game_engine.h"
 #include "platform/core/thread_id.h"
+#include "platform/core/type_builder.h"
 #include "platform/engine/application.h"
 #include "platform/engine/screen.h"
 
 namespace {
 
 constexpr const char* kObjectName = "GameEngine";
+
+// Messages find their method by its name.
+[[maybe_unused]] const core::Type& kType =
+    core::Module::Application().Add(core::TypeBuilder<GameEngine, engine::Component>("GameEngine")
+                                        .Method("OnNySDKCallback", &GameEngine::OnNySDKCallback));
 
 // Deactivated as well: until the frame ends it could still start, update or take a message.
 void Discard(const engine::Ref<engine::GameObject>& object) {
@@ -35,6 +42,15 @@ void GameEngine::StartUp() {
   object->AddComponent<GameEngine>();
   if (engine::Application::info().isPlaying) object->KeepAcrossScenes();
   _destroyed = false;
+
+  if (!_sdkInitialized) {
+    SDK::NySdkManager::instance().Initialize();
+    _sdkInitialized = true;
+  }
+}
+
+void GameEngine::OnNySDKCallback(const std::string& param) {
+  engine::Guarded([&] { SDK::NySdkManager::instance().OnCallback(param); });
 }
 
 void GameEngine::OnAwake() {
