@@ -1,32 +1,42 @@
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 
-#include "launch/config/launch_config.h"
-#include "launch/host/game_launcher.h"
-#include "platform/engine/console.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/host.h"
-#include "platform/engine/scene.h"
+#include "platform/core/file.h"
+#include "player/player.h"
+
+namespace {
+
+// The new player takes over this process, so whoever started the first one sees how the last ends.
+[[noreturn]] void StartAgain(std::vector<std::string> commandLine) {
+  std::vector<char*> arguments;
+  arguments.reserve(commandLine.size() + 1);
+  for (std::string& argument : commandLine) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
+
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  std::cout.flush();
+  execv(program.c_str(), arguments.data());
+  core::ThrowIoError("start", program);
+}
+
+player::ExitCode Play(std::vector<std::string> commandLine) {
+  auto parsed = player::Options::Parse(std::move(commandLine));
+  if (const auto* exitCode = std::get_if<player::ExitCode>(&parsed)) return *exitCode;
+
+  auto outcome = player::Player(std::get<player::Options>(std::move(parsed))).Run();
+  if (!outcome.restart.empty()) StartAgain(std::move(outcome.restart));
+  return outcome.exitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  engine::ApplicationInfo info{.commandLine = {argv, argv + argc}};
-  int frames = 1;
-  CLI::App options("Runs a Keel application on the desktop.");
-  options.add_option("--app", info.dataPath, "The packaged data")->required();
-  options.add_option("--data", info.persistentDataPath, "The persistent data folder")->required();
-  options.add_option("--frames", frames, "How many frames to run");
-  CLI11_PARSE(options, argc, argv);
-
-  const auto printing = engine::Console::onMessageThreaded().Subscribe(
-      [](std::string_view message, std::string_view, engine::LogType) {
-        std::cerr << message << '\n';
-      });
-  engine::Host host(info);
-  engine::Scene::Load([] {
-    const auto launcher = engine::GameObject::Create("Launcher");
-    launcher->AddComponent<LaunchConfig>();
-    launcher->AddComponent<GameLauncher>();
-  });
-  for (int frame = 0; frame < frames; ++frame) host.RunFrame();
+  try {
+    return static_cast<int>(Play({argv, argv + argc}));
+  } catch (const std::exception& error) {
+    std::cerr << "keel-player: " << error.what() << '\n';
+    return static_cast<int>(player::ExitCode::GameDidNotRun);
+  }
 }

@@ -1,0 +1,110 @@
+#include "player/player.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "launch/host/game_engine.h"
+#include "platform/core/scope_exit.h"
+#include "platform/engine/settings.h"
+#include "player/desktop_java.h"
+#include "player/headless_mirror.h"
+#include "player/start_scene.h"
+
+namespace player {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+std::atomic<bool> isInterrupted = false;
+
+void WatchSignals() {
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { isInterrupted = true; });
+}
+
+std::chrono::nanoseconds FrameTime() {
+  const int target = engine::Application::targetFrameRate;
+  return std::chrono::nanoseconds(std::chrono::seconds(1)) /
+         (target > 0 ? target : kDefaultFrameRate);
+}
+
+bool IsGameRunning() {
+  return !GameEngine::gameDestroyed() && GameEngine::HasInstance() &&
+         GameEngine::instance()->isEnabled();
+}
+
+}  // namespace
+
+Player::Player(Options options)
+    : _options(std::move(options)),
+      _printing(engine::Console::onMessageThreaded().Subscribe({this, &Player::PrintProblem})),
+      _host({.dataPath = _options.app,
+             .persistentDataPath = _options.data,
+             .commandLine = _options.commandLine}) {
+  if (_options.versionUrl) engine::Settings::Override("patchServerUrl", *_options.versionUrl);
+}
+
+Player::Outcome Player::Run() {
+  WatchSignals();
+  InstallDesktopJava([this](bool launchesAgain) {
+    _wantsRestart = launchesAgain;
+    engine::Application::Quit();
+  });
+  const std::unique_ptr<Frontend> frontend = CreateFrontend();
+  const core::ScopeExit shutDown([this] { _host.Shutdown(); });
+  LoadStartScene();
+
+  // A late frame is not made up for by hurrying the next ones.
+  for (auto due = Clock::now(); !engine::Application::isQuitting();
+       due = std::max(due + FrameTime(), Clock::now())) {
+    std::this_thread::sleep_until(due);
+    RunFrame();
+    QuitWhenDue();
+    if (!engine::Application::isQuitting()) frontend->Poll();
+  }
+
+  if (_failure) return {*_failure};
+  if (_wantsRestart && !isInterrupted) {
+    _terminal.Print("restarting");
+    return {.restart = _options.RestartCommandLine(Clock::now() - _startedAt)};
+  }
+  return {_hasGameRun ? ExitCode::Success : ExitCode::GameDidNotRun};
+}
+
+std::unique_ptr<Frontend> Player::CreateFrontend() {
+  return std::make_unique<HeadlessMirror>(_terminal);
+}
+
+void Player::RunFrame() {
+  if (IsGameRunning()) ++_gameFrames;
+  _host.RunFrame();
+  _hasGameRun = _hasGameRun || IsGameRunning();
+}
+
+void Player::QuitWhenDue() {
+  if (engine::Application::isQuitting()) return;
+  if (isInterrupted || (_hasGameRun && _options.frames && _gameFrames >= *_options.frames)) {
+    engine::Application::Quit();
+  } else if (_options.timeout && Clock::now() - _startedAt >= *_options.timeout) {
+    Fail(ExitCode::GameDidNotRun, "the time ran out");
+  }
+}
+
+void Player::Fail(ExitCode exitCode, std::string_view reason) {
+  _terminal.PrintError(core::Format("keel-player: {0}", reason));
+  _failure = exitCode;
+  engine::Application::Quit();
+}
+
+// The run log has the information lines and the traces.
+void Player::PrintProblem(std::string_view message, std::string_view /*trace*/,
+                          engine::LogType type) {
+  if (type == engine::LogType::Log) return;
+  _terminal.PrintError(
+      core::Format("{0}: {1}", type == engine::LogType::Warning ? "warning" : "error", message));
+}
+
+}  // namespace player

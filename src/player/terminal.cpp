@@ -1,0 +1,63 @@
+#include "player/terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <iostream>
+
+namespace player {
+namespace {
+
+constexpr const char* kEraseLine = "\r\x1B[K";
+// A status that wrapped could not be erased.
+constexpr const char* kWrapOff = "\x1B[?7l";
+constexpr const char* kWrapOn = "\x1B[?7h";
+
+std::string Printable(std::string_view text) {
+  std::string printable(text);
+  std::erase_if(printable, [](unsigned char byte) { return byte < ' ' && byte != '\n'; });
+  return printable;
+}
+
+}  // namespace
+
+Terminal::Terminal() : _canRedraw(isatty(STDOUT_FILENO)), _canAsk(isatty(STDIN_FILENO)) {}
+
+Terminal::~Terminal() { EraseStatus(); }
+
+void Terminal::Print(std::string_view line) {
+  const std::lock_guard lock(_mutex);
+  EraseStatus();
+  std::cout << Printable(line) + '\n' << std::flush;
+}
+
+void Terminal::PrintError(std::string_view line) {
+  const std::lock_guard lock(_mutex);
+  EraseStatus();
+  std::cerr << Printable(line) + '\n';
+}
+
+void Terminal::ShowStatus(std::string_view line) {
+  const std::lock_guard lock(_mutex);
+  std::cout << kEraseLine << kWrapOff << Printable(line.substr(0, line.find('\n'))) << kWrapOn
+            << std::flush;
+  _hasStatus = true;
+}
+
+void Terminal::EraseStatus() {
+  if (_hasStatus) std::cout << kEraseLine << std::flush;
+  _hasStatus = false;
+}
+
+std::optional<std::string> Terminal::ReadLine() {
+  pollfd input = {.fd = STDIN_FILENO, .events = POLLIN};
+  if (!_canAsk || poll(&input, 1, 0) <= 0) return std::nullopt;
+  // A terminal delivers one whole line to each read.
+  std::array<char, 256> line;
+  const ssize_t size = read(STDIN_FILENO, line.data(), line.size());
+  _canAsk = size > 0;
+  return _canAsk ? std::optional(std::string(line.data(), size)) : std::nullopt;
+}
+
+}  // namespace player
