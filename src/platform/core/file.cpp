@@ -139,6 +139,12 @@ void CreateFolders(const fs::path& folder) {
   if (error) throw IoError("Cannot create the folder " + folder.string() + ": " + error.message());
 }
 
+void Remove(const fs::path& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (error) throw IoError("Cannot delete " + path.string() + ": " + error.message());
+}
+
 void SyncFolder(const fs::path& folder) { File(folder, File::Mode::Read).Sync(); }
 
 void ThrowIoError(std::string_view action, const fs::path& path, std::source_location where) {

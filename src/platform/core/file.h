@@ -57,6 +57,9 @@ void ReplaceFile(const std::filesystem::path& path, ByteView bytes);
 
 void CreateFolders(const std::filesystem::path& folder);
 
+// Deletes a file, or a folder with all it holds. One that does not exist is no failure.
+void Remove(const std::filesystem::path& path);
+
 // Makes the names in a folder durable, as File::Sync does a file's bytes.
 void SyncFolder(const std::filesystem::path& folder);
 
