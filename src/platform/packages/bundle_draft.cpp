@@ -1,0 +1,93 @@
+#include "platform/packages/bundle_draft.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/core/error.h"
+#include "platform/core/format.h"
+
+namespace packages {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kWriteBackStep = 4 * 1024 * 1024;
+
+// Syncing the file system serves any number of files at once, but also waits for what other
+// programs have written, so a few files are synced one by one.
+constexpr std::size_t kMaxSingleSyncs = 16;
+
+std::string NewDraftName() {
+  static std::atomic<std::uint64_t> count;
+  return core::Format("{0}{1}-{2}", BundleDraft::kPrefix, getpid(), ++count);
+}
+
+void SyncFileSystemOf(const fs::path& folder) {
+  const core::File handle(folder, core::File::Mode::Read);
+  if (syncfs(handle.descriptor()) != 0) core::ThrowIoError("sync", folder);
+}
+
+}  // namespace
+
+BundleDraft::BundleDraft(const fs::path& folder, const BundleInfo& bundle)
+    : _bundle(bundle), _file(folder / NewDraftName(), core::File::Mode::Create) {}
+
+BundleDraft::~BundleDraft() {
+  // One that stays is deleted by the next start.
+  if (!_isCommitted) unlink(_file.path().c_str());
+}
+
+void BundleDraft::Append(core::ByteView bytes) {
+  if (std::ssize(bytes) > _bundle.size - _size) {
+    throw core::FormatError(core::Format("The file is longer than its {0} bytes", _bundle.size));
+  }
+  _hasher.Add(bytes);
+  _file.Write(bytes);
+  _size += std::ssize(bytes);
+  if (_size - _writtenBack >= kWriteBackStep) BeginWriteBack();
+}
+
+void BundleDraft::Verify() {
+  if (_size != _bundle.size) {
+    throw core::FormatError(core::Format("The file has {0} of its {1} bytes", _size, _bundle.size));
+  }
+  if (_hasher.Finish() != _bundle.sha256) {
+    throw core::FormatError("The file does not have the SHA-256 that the manifest states");
+  }
+  BeginWriteBack();
+  _file.Close();
+}
+
+void BundleDraft::Commit(std::span<const std::unique_ptr<BundleDraft>> drafts) {
+  const fs::path folder = drafts.front()->_file.path().parent_path();
+  if (drafts.size() > kMaxSingleSyncs) {
+    SyncFileSystemOf(folder);
+  } else {
+    for (const auto& draft : drafts) core::File(draft->_file.path(), core::File::Mode::Read).Sync();
+  }
+  for (const auto& draft : drafts) draft->Rename();
+  core::SyncFolder(folder);
+}
+
+// Lets the disk work while more bytes arrive. It is only a hint: the sync reports any failure.
+void BundleDraft::BeginWriteBack() {
+  sync_file_range(_file.descriptor(), _writtenBack, _size - _writtenBack, SYNC_FILE_RANGE_WRITE);
+  _writtenBack = _size;
+}
+
+void BundleDraft::Rename() {
+  const fs::path target = _file.path().parent_path() / _bundle.fileName;
+  const auto rename = [&] { return std::rename(_file.path().c_str(), target.c_str()) == 0; };
+  _isCommitted = rename();
+  if (!_isCommitted && errno == EISDIR) {
+    core::Remove(target);
+    _isCommitted = rename();
+  }
+  if (!_isCommitted) core::ThrowIoError("store", target);
+}
+
+}  // namespace packages

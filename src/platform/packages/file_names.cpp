@@ -1,0 +1,40 @@
+#include "platform/packages/file_names.h"
+
+#include <algorithm>
+
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+
+namespace packages {
+
+bool IsNameCharacter(char character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         (character >= '0' && character <= '9') || character == '.' || character == '_' ||
+         character == '-';
+}
+
+bool IsValidName(std::string_view name, std::size_t maxLength) {
+  return !name.empty() && name.size() <= maxLength && name.front() != '.' &&
+         std::ranges::all_of(name, IsNameCharacter);
+}
+
+std::string VersionFileName(const std::string& package) { return package + ".version"; }
+
+std::string ManifestFileName(const std::string& package, const std::string& version) {
+  return package + '_' + version + ".manifest";
+}
+
+std::string BundleFileName(const std::string& sha256, const std::string& bundleName) {
+  return sha256 + '_' + bundleName;
+}
+
+std::string ParseVersionText(std::string_view text) {
+  const std::string_view version = core::Trim(core::WithoutByteOrderMark(text));
+  if (version.empty()) throw core::FormatError("The version text is empty");
+  if (!IsValidName(version)) {
+    throw core::FormatError("The version text is not a short name of letters, digits and \"._-\"");
+  }
+  return std::string(version);
+}
+
+}  // namespace packages

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a package's files are called, on a host and in the packaged data. See docs/packages.md.
+namespace packages {
+
+// The folder of the packages, among the streaming assets and in the persistent data.
+inline constexpr std::string_view kPackagesFolder = "Packages";
+
+// For a package's name and a version.
+inline constexpr std::size_t kMaxNameLength = 64;
+inline constexpr std::size_t kMaxBundleNameLength = 160;
+
+// Letters, digits and "._-": what means the same in every path and address.
+[[nodiscard]] bool IsNameCharacter(char character);
+
+// Not empty, not too long, only of those characters and without a leading dot.
+[[nodiscard]] bool IsValidName(std::string_view name, std::size_t maxLength = kMaxNameLength);
+
+[[nodiscard]] std::string VersionFileName(const std::string& package);
+[[nodiscard]] std::string ManifestFileName(const std::string& package, const std::string& version);
+[[nodiscard]] std::string BundleFileName(const std::string& sha256, const std::string& bundleName);
+
+// The version in a version file. Throws FormatError.
+[[nodiscard]] std::string ParseVersionText(std::string_view text);
+
+}  // namespace packages
