@@ -1,0 +1,101 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "keel-pack/key_file.h"
+#include "keel-pack/release_writer.h"
+#include "launch/config/asset_config.h"
+#include "platform/codec/ed25519.h"
+#include "platform/codec/text_encoding.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Target = pack::ReleaseWriter::Target;
+
+struct ReleaseArguments {
+  pack::Release release{.package = std::string(FrameWork::AssetConfig::DefaultAssetPackage)};
+  std::vector<std::string> tagRules;
+  std::string assets;
+  std::string key;
+  std::string out;
+};
+
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = fs::relative(fs::absolute(path), folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+void WriteRelease(ReleaseArguments arguments, Target target) {
+  if (IsInside(arguments.key, arguments.assets) || IsInside(arguments.out, arguments.assets)) {
+    throw core::ArgumentError(
+        "Everything under --assets is published: keep --key and --out elsewhere");
+  }
+  for (const std::string& rule : arguments.tagRules) {
+    const auto [prefix, tag] = core::SplitOnce(rule, '=');
+    if (tag.empty()) throw core::ArgumentError("--tag takes PREFIX=TAG, not " + rule);
+    arguments.release.tags[std::string(prefix)].emplace_back(tag);
+  }
+  const core::Bytes key = pack::ReadKeyFile(arguments.key);
+  pack::ReleaseWriter writer(arguments.release, target, arguments.out);
+  writer.AddFolder(arguments.assets);
+  writer.Finish(key);
+  std::cout << core::Format("{0} {1}: {2} assets, written to {3}\n", arguments.release.package,
+                            arguments.release.version, writer.bundles().size(), arguments.out);
+}
+
+void AddReleaseCommand(CLI::App& app, const std::string& name, const std::string& purpose,
+                       const std::string& outPurpose, Target target) {
+  const auto arguments = std::make_shared<ReleaseArguments>();
+  CLI::App& command = *app.add_subcommand(name, purpose);
+  command.add_option("--assets", arguments->assets, "Every file under it is an asset")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  command.add_option("--version", arguments->release.version, "The package's version")->required();
+  command.add_option("--key", arguments->key, "The private key")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command.add_option("--out", arguments->out, outPurpose)->required();
+  command.add_option("--name", arguments->release.package, "The package's name")
+      ->capture_default_str();
+  command
+      .add_option("--tag", arguments->tagRules,
+                  "Tags the locations that begin so, in place of Core")
+      ->type_name("PREFIX=TAG");
+  command.callback([arguments, target] { WriteRelease(*arguments, target); });
+}
+
+void AddKeyCommand(CLI::App& app) {
+  const auto out = std::make_shared<std::string>();
+  CLI::App& command = *app.add_subcommand("key", "Make a key pair and print its public key");
+  command.add_option("--out", *out, "The new file for the private key")->required();
+  command.callback([out] {
+    std::cout << codec::ToBase64(codec::ed25519::PublicKeyOf(pack::CreateKeyFile(*out))) << '\n';
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Packs and signs the releases that a Keel client updates itself from.", "keel-pack");
+  app.require_subcommand(1);
+  AddKeyCommand(app);
+  AddReleaseCommand(app, "package", "Write a release for a resource host",
+                    "The folder that the host serves", Target::Host);
+  AddReleaseCommand(app, "ship",
+                    "Write the release that ships with the application, and its public key",
+                    "The application's packaged data", Target::Shipped);
+  try {
+    app.parse(argc, argv);
+    return EXIT_SUCCESS;
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  } catch (const std::exception& error) {
+    std::cerr << "keel-pack: " << error.what() << '\n';
+    return EXIT_FAILURE;
+  }
+}

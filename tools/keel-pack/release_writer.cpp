@@ -1,0 +1,159 @@
+#include "keel-pack/release_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "keel-pack/packaged_data.h"
+#include "launch/config/asset_config.h"
+#include "launch/packages/bundle_streams.h"
+#include "launch/packages/game_query_services.h"
+#include "platform/codec/digest.h"
+#include "platform/codec/ed25519.h"
+#include "platform/codec/text_encoding.h"
+#include "platform/core/file.h"
+#include "platform/core/format.h"
+#include "platform/core/json.h"
+#include "platform/core/text.h"
+#include "platform/packages/asset_bundle.h"
+#include "platform/packages/file_names.h"
+
+namespace pack {
+namespace {
+
+namespace fs = std::filesystem;
+using packages::BundleInfo;
+
+void ExpectName(std::string_view what, const std::string& name) {
+  if (packages::IsValidName(name)) return;
+  throw core::ArgumentError(core::Format(
+      "The {0} \"{1}\" must be 1 to {2} letters, digits and \"._-\", and not begin with a dot",
+      what, name, packages::kMaxNameLength));
+}
+
+// The end of the location is kept, because clients tell code from other assets by it.
+std::string BundleNameOf(const std::string& location) {
+  std::string name = core::ToLower(location) + ".rawfile";
+  name.erase(0, name.size() - std::min(name.size(), packages::kMaxBundleNameLength));
+  std::ranges::replace_if(name, std::not_fn(packages::IsNameCharacter), '_');
+  if (name.front() == '.') name.front() = '_';
+  return name;
+}
+
+void AppendField(core::Bytes& bundle, core::ByteView field) {
+  const std::uint64_t size = field.size();
+  for (std::size_t i = 0; i < sizeof size; ++i) {
+    bundle.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+  }
+  bundle.insert(bundle.end(), field.begin(), field.end());
+}
+
+bool Holds(const fs::path& file, core::ByteView bytes) {
+  return fs::is_regular_file(file) && std::ranges::equal(core::ReadFile(file), bytes);
+}
+
+}  // namespace
+
+ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& folder)
+    : _release(std::move(release)),
+      _target(target),
+      _folder(folder),
+      _filesFolder(target == Target::Host ? folder : ShippedFolder(folder, _release.package)) {
+  ExpectName("package name", _release.package);
+  ExpectName("version", _release.version);
+}
+
+const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView bytes) {
+  if (core::ToUtf8(core::ToUtf16(location)) != location) {
+    throw core::ArgumentError(core::Format("The location {0} is not UTF-8", location));
+  }
+  core::Bytes file = core::ToBytes(packages::AssetBundle::kMagic);
+  AppendField(file, core::AsBytes(location));
+  AppendField(file, bytes);
+
+  BundleInfo bundle{.name = BundleNameOf(location),
+                    .size = std::ssize(file),
+                    .contentSha256 = codec::Sha256(file),
+                    .contentCrc = codec::Crc32(file),
+                    .tags = TagsOf(location),
+                    .assets = {location}};
+  BundleXORStream::Scramble(file, 0, bundle.name);
+  bundle.sha256 = codec::Sha256(file);
+  bundle.crc = codec::Crc32(file);
+  bundle.fileName = packages::BundleFileName(bundle.sha256, bundle.name);
+
+  // A bundle of an earlier release is left alone: a client may be fetching it.
+  const fs::path path = _filesFolder / bundle.fileName;
+  if (Includes(bundle) && !Holds(path, file)) core::WriteFile(path, file);
+  return _bundles.emplace_back(std::move(bundle));
+}
+
+void ReleaseWriter::AddFolder(const fs::path& assets) {
+  std::set<std::string> locations;
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(assets, fs::directory_options::follow_directory_symlink)) {
+    if (!entry.is_directory()) locations.insert(entry.path().lexically_relative(assets));
+  }
+  if (locations.empty()) throw core::ArgumentError(core::Format("{0} holds no files", assets));
+  for (const std::string& location : locations) Add(location, core::ReadFile(assets / location));
+}
+
+void ReleaseWriter::Finish(core::ByteView privateKey) {
+  const std::string manifestName = packages::ManifestFileName(_release.package, _release.version);
+  const std::string versionName = packages::VersionFileName(_release.package);
+  core::ReplaceFile(_filesFolder / manifestName, SignManifest(ManifestBody(), privateKey));
+  core::ReplaceFile(_filesFolder / versionName, core::AsBytes(_release.version));
+  if (_target == Target::Host) return;
+
+  std::vector<BundleInfo> shipped = _bundles;
+  std::erase_if(shipped, [&](const BundleInfo& bundle) { return !Includes(bundle); });
+  ListShippedBundles(_folder, _release.package, shipped);
+  StorePublicKey(_folder, codec::ed25519::PublicKeyOf(privateKey));
+
+  std::set<std::string> current = {manifestName, versionName};
+  for (const BundleInfo& bundle : shipped) current.insert(bundle.fileName);
+  for (const fs::directory_entry& entry : fs::directory_iterator(_filesFolder)) {
+    if (!current.contains(entry.path().filename())) core::Remove(entry.path());
+  }
+}
+
+std::vector<std::string> ReleaseWriter::TagsOf(const std::string& location) const {
+  std::vector<std::string> tags = {std::string(FrameWork::AssetConfig::CoreAssetTag)};
+  // In the map's order, a longer match comes after a shorter.
+  for (const auto& [prefix, given] : _release.tags) {
+    if (location.starts_with(prefix)) tags = given;
+  }
+  return tags;
+}
+
+// A client never looks for other bundles among the shipped ones.
+bool ReleaseWriter::Includes(const BundleInfo& bundle) const {
+  return _target == Target::Host || GameQueryServices::IsBuildinBundleTagMatched(bundle.tags);
+}
+
+std::string ReleaseWriter::ManifestBody() const {
+  core::Json bundles = core::Json::array();
+  for (const BundleInfo& bundle : _bundles) {
+    bundles.push_back({{"name", bundle.name},
+                       {"size", bundle.size},
+                       {"sha256", bundle.sha256},
+                       {"crc", bundle.crc},
+                       {"contentSha256", bundle.contentSha256},
+                       {"contentCrc", bundle.contentCrc},
+                       {"tags", bundle.tags},
+                       {"assets", bundle.assets}});
+  }
+  return core::WriteJson({{"format", packages::Manifest::kFormat},
+                          {"package", _release.package},
+                          {"version", _release.version},
+                          {"bundles", std::move(bundles)}});
+}
+
+core::Bytes SignManifest(std::string_view body, core::ByteView privateKey) {
+  const core::Bytes signature = codec::ed25519::Sign(core::AsBytes(body), privateKey);
+  return core::ToBytes(codec::ToBase64(signature).append("\n").append(body));
+}
+
+}  // namespace pack

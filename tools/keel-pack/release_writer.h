@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/packages/manifest.h"
+
+// Writes the files that the package manager reads; docs/packages.md describes them. The same input
+// gives the same bytes. Failures are thrown.
+namespace pack {
+
+struct Release {
+  std::string package;
+  std::string version;
+  // Tags by the beginning of a location. The longest match holds; without one the tag is "Core".
+  std::map<std::string, std::vector<std::string>> tags;
+};
+
+// Writes one release into a folder, beside the releases that are there already.
+class ReleaseWriter {
+ public:
+  enum class Target {
+    Host,     // the folder is one that a resource host serves
+    Shipped,  // the folder is an application's packaged data
+  };
+
+  ReleaseWriter(Release release, Target target, const std::filesystem::path& folder);
+
+  // Packs one asset into a bundle of its own.
+  const packages::BundleInfo& Add(const std::string& location, core::ByteView bytes);
+  // Adds every file under the folder, located by its relative path.
+  void AddFolder(const std::filesystem::path& assets);
+
+  // Writes the manifest and, last of all, the version file, so that a host that is being read never
+  // names a release of which something is missing. A shipped copy replaces the package's earlier
+  // one, and puts the public key into the application's settings.
+  void Finish(core::ByteView privateKey);
+
+  [[nodiscard]] const std::vector<packages::BundleInfo>& bundles() const { return _bundles; }
+
+ private:
+  [[nodiscard]] std::vector<std::string> TagsOf(const std::string& location) const;
+  [[nodiscard]] bool Includes(const packages::BundleInfo& bundle) const;
+  [[nodiscard]] std::string ManifestBody() const;
+
+  Release _release;
+  Target _target;
+  std::filesystem::path _folder;
+  std::filesystem::path _filesFolder;
+  std::vector<packages::BundleInfo> _bundles;
+};
+
+// The manifest file for a body.
+[[nodiscard]] core::Bytes SignManifest(std::string_view body, core::ByteView privateKey);
+
+}  // namespace pack
