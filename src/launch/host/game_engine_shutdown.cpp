@@ -3,6 +3,7 @@
 #include "foundation/logging/game_logger.h"
 #include "foundation/settings/cache_util.h"
 #include "launch/host/game_engine.h"
+#include "platform/rendering/render_pipeline.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void GameEngine::OnApplicationQuit() {
   _isEnabled = false;
   gameState = GameState::Exited;
   CacheUtil::Save();
+  rendering::Graphics::OnApplicationQuit();
   InstanceMono::OnApplicationQuit();
 }
 

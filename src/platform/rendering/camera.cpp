@@ -1,10 +1,10 @@
 #include "platform/rendering/camera.h"
 
-#include <glm/ext/matrix_clip_space.hpp>
-#include <glm/ext/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/ext/quaternion_common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine_types.h"
 #include "platform/engine/game_object.h"
@@ -18,42 +18,64 @@ namespace {
 std::vector<engine::Ref<Camera>> enabledCameras;
 
 core::Vector2 ScreenSize() {
-  const engine::Resolution screen = engine::Screen::resolution();
-  return {screen.width, screen.height};
+  const engine::Resolution resolution = engine::Screen::resolution();
+  return {resolution.width, resolution.height};
+}
+
+// What has no extent maps to its middle.
+core::Vector2 Fraction(core::Vector2 value, core::Vector2 extent) {
+  return {extent.x == 0 ? 0 : value.x / extent.x, extent.y == 0 ? 0 : value.y / extent.y};
 }
 
 }  // namespace
 
-std::vector<engine::Ref<Camera>> Camera::all() {
-  std::vector<engine::Ref<Camera>> cameras = enabledCameras;
-  std::ranges::stable_sort(cameras, {}, [](const auto& camera) { return camera->depth; });
-  return cameras;
-}
+const std::vector<engine::Ref<Camera>>& Camera::all() { return enabledCameras; }
 
 engine::Ref<Camera> Camera::main() {
-  for (const auto& camera : all()) {
+  for (const engine::Ref<Camera>& camera : enabledCameras) {
     if (camera->gameObject()->tag == kMainTag) return camera;
   }
   return nullptr;
 }
 
-std::optional<CullingParameters> Camera::TryGetCullingParameters() const {
-  const core::Vector2 pixels = viewportSize * ScreenSize();
-  if (!(pixels.x > 0 && pixels.y > 0 && nearClipPlane < farClipPlane)) return std::nullopt;
-  const core::Matrix4x4 view = glm::translate(
-      glm::mat4_cast(glm::conjugate(transform()->rotation())), -transform()->position());
-  const core::Matrix4x4 projection = glm::perspectiveLH_NO(
-      glm::radians(fieldOfView), pixels.x / pixels.y, nearClipPlane, farClipPlane);
-  return CullingParameters{projection * view, cullingMask};
+core::Vector2 Camera::HalfExtentAt(float distance) const {
+  const core::Vector2 pixels = viewport.size * ScreenSize();
+  const float aspect = pixels.y == 0 ? 1 : pixels.x / pixels.y;
+  const float halfHeight =
+      orthographic ? orthographicSize : distance * std::tan(glm::radians(fieldOfView) / 2);
+  return {halfHeight * aspect, halfHeight};
 }
 
 core::Vector3 Camera::WorldToScreenPoint(core::Vector3 point) const {
-  const auto parameters = TryGetCullingParameters();
-  const core::Vector4 clip =
-      parameters ? parameters->worldToClip * core::Vector4(point, 1) : core::Vector4(0);
-  if (clip.w == 0) return core::Vector3(0);
-  const core::Vector2 inViewport = core::Vector2(clip) / clip.w * 0.5f + 0.5f;
-  return {(viewportOrigin + inViewport * viewportSize) * ScreenSize(), clip.w};
+  const core::Vector3 seen =
+      glm::conjugate(transform()->rotation()) * (point - transform()->position());
+  const core::Vector2 inView = (Fraction(core::Vector2(seen), HalfExtentAt(seen.z)) + 1.0f) / 2.0f;
+  return {(viewport.origin + inView * viewport.size) * ScreenSize(), seen.z};
+}
+
+std::optional<CullingParameters> Camera::GetCullingParameters() const {
+  const core::Vector2 pixels = viewport.size * ScreenSize();
+  if (pixels.x <= 0 || pixels.y <= 0 || farClipPlane <= nearClipPlane) return std::nullopt;
+
+  const core::Vector2 base = HalfExtentAt(0);
+  const core::Vector2 slope = HalfExtentAt(1) - base;
+  CullingParameters parameters{
+      .planes = {{{1, 0, slope.x, base.x},
+                  {-1, 0, slope.x, base.x},
+                  {0, 1, slope.y, base.y},
+                  {0, -1, slope.y, base.y},
+                  {0, 0, 1, -nearClipPlane},
+                  {0, 0, -1, farClipPlane}}},
+      .layerMask = cullingMask,
+  };
+  const core::Quaternion rotation = transform()->rotation();
+  const core::Vector3 position = transform()->position();
+  for (core::Vector4& plane : parameters.planes) {
+    plane /= glm::length(core::Vector3(plane));
+    const core::Vector3 normal = rotation * core::Vector3(plane);
+    plane = {normal, plane.w - glm::dot(normal, position)};
+  }
+  return parameters;
 }
 
 void Camera::OnEnable() { enabledCameras.emplace_back(this); }
@@ -61,14 +83,7 @@ void Camera::OnEnable() { enabledCameras.emplace_back(this); }
 void Camera::OnDisable() { std::erase(enabledCameras, this); }
 
 void Camera::CopyFrom(const Component& source, const engine::CloneMap&) {
-  const auto& other = static_cast<const Camera&>(source);
-  viewportOrigin = other.viewportOrigin;
-  viewportSize = other.viewportSize;
-  fieldOfView = other.fieldOfView;
-  nearClipPlane = other.nearClipPlane;
-  farClipPlane = other.farClipPlane;
-  cullingMask = other.cullingMask;
-  depth = other.depth;
+  CameraSettings::operator=(static_cast<const Camera&>(source));
 }
 
 }  // namespace rendering
