@@ -107,6 +107,11 @@ java::Object NySdkManager::SdkObject() {
   return java::FindClass("com.vexelsdk.external.VexelSDK").Call<java::Object>("getInstance");
 }
 
+// An exception's text may quote the arguments of the call.
+void NySdkManager::LogJavaFailure(const java::JavaError& error) const {
+  Console::LogError(_secrets.Apply(core::ErrorReport::Of(error).ToString()));
+}
+
 void NySdkManager::ShowPrivacyAgreement() { SdkObject().Call("showAgreementDialog", "PRIVACY"); }
 
 void NySdkManager::ShowUserAgreement() { SdkObject().Call("showAgreementDialog", "AGREEMENT"); }

@@ -224,6 +224,7 @@ class NySdkManager {
 
  private:
   [[nodiscard]] static java::Object SdkObject();
+  void LogJavaFailure(const java::JavaError& error) const;
 
   void ResetLoginInfo();
   void StoreLogin(const core::Json& reply);

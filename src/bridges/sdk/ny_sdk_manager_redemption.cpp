@@ -68,7 +68,7 @@ bool NySdkManager::SDKExchangeGameProp(const java::String& code, const java::Str
     java::CurrentActivity().Call("exchangeGameProp", code, redeemUrl, ext);
     return true;
   } catch (const java::JavaError& error) {
-    Console::LogError(_secrets.Apply(core::ErrorReport::Of(error).ToString()));
+    LogJavaFailure(error);
     return false;
   }
 }
