@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/error.h"
+
+namespace runtime {
+
+struct NativeLibraryError : core::Error {
+  using core::Error::Error;
+};
+
+// The address of a C function in "lib<library>.so", which is looked for where the system looks for
+// libraries and is never unloaded. Throws NativeLibraryError, which says what is missing. Any
+// thread may call this.
+[[nodiscard]] void* FindNativeSymbol(const std::string& library, const std::string& name);
+
+template <class Signature>
+[[nodiscard]] Signature* FindNativeFunction(const std::string& library, const std::string& name) {
+  return reinterpret_cast<Signature*>(FindNativeSymbol(library, name));
+}
+
+}  // namespace runtime
