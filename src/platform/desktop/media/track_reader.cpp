@@ -11,7 +11,6 @@ namespace desktop {
 namespace {
 
 constexpr std::int64_t kMostPixels = 4096 * 4096;
-constexpr int kPictureThreads = 2;
 
 }  // namespace
 
@@ -88,7 +87,6 @@ void TrackReader::OpenDecoder() {
   Check(avcodec_parameters_to_context(_decoder.get(), _track->codecpar));
   _decoder->pkt_timebase = _track->time_base;
   _decoder->max_pixels = kMostPixels;
-  if (codec->type == AVMEDIA_TYPE_VIDEO) _decoder->thread_count = kPictureThreads;
   Check(avcodec_open2(_decoder.get(), codec, nullptr));
 }
 
