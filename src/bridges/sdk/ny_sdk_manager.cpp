@@ -72,12 +72,14 @@ void NySdkManager::OnCallback(std::string_view param) {
 
   const auto found = _callbacks.find(name);
   if (found == _callbacks.end()) {
-    const bool isKept = name == CSchemeJumpCallback;
     // When the first comma is missing, the name holds a piece of the payload.
-    Console::Log(core::Format("NySdkManager OnCallback {0} eventName:{1} param:{2}",
-                              isKept ? "缓存处理" : "未注册处理", _secrets.Apply(name),
-                              _secrets.Apply(param)));
-    if (isKept) _strInitSchemeJumpCallBack = param;
+    const std::string message = _secrets.Apply(name) + " param:" + _secrets.Apply(param);
+    if (name == CSchemeJumpCallback) {
+      _strInitSchemeJumpCallBack = param;
+      Console::Log("NySdkManager OnCallback 缓存处理 eventName:" + message);
+    } else {
+      Console::Log("NySdkManager OnCallback 未注册处理 eventName:" + message);
+    }
     return;
   }
 

@@ -81,10 +81,10 @@ class Voice : public EngineFixture {
   std::function<int()> Calling(Operation operation, Args... args) {
     return [=, this] {
       if constexpr (std::is_void_v<std::invoke_result_t<Operation, Manager&, Args...>>) {
-        (voice.*operation)(args...);
+        std::invoke(operation, voice, args...);
         return 0;
       } else {
-        return static_cast<int>((voice.*operation)(args...));
+        return static_cast<int>(std::invoke(operation, voice, args...));
       }
     };
   }
