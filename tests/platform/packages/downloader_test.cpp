@@ -1,0 +1,204 @@
+#include <atomic>
+#include <thread>
+
+#include "launch/packages/game_query_services.h"
+#include "launch/packages/remote_services.h"
+#include "support/full_disk.h"
+#include "support/package_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using packages::Downloader;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using Fault = ScriptedServer::Fault;
+
+struct Downloads : PackageFixture {
+  // Assets "0", "1" and so on, of a size that takes several reads.
+  void Prepare(int count, std::map<std::string, std::vector<std::string>> tags = {}) {
+    TestRelease release{.version = "1", .tags = std::move(tags)};
+    for (int i = 0; i < count; ++i) release.assets[std::to_string(i)] = content;
+    files = publisher.Publish(release, site).bundles;
+    Restart();
+    ASSERT_EQ(UpdateManifest(), "");
+    server.ForgetRequests();
+  }
+
+  const std::string content = std::string(40'000, 'x');
+  std::map<std::string, std::string> files;
+};
+
+TEST_F(Downloads, TakeTheBundlesWithAnyOfTheTags) {
+  Prepare(4, {{"1", {"Music"}}, {"2", {"Maps", "Music"}}, {"3", {}}});
+  const auto count = [&](const std::vector<std::string>& tags) {
+    return package->CreateDownloader(tags, {})->totalCount();
+  };
+  EXPECT_EQ(count({"Core"}), 1);
+  EXPECT_EQ(count({"Maps", "Music"}), 2);
+  EXPECT_EQ(count({}), 0);
+  EXPECT_EQ(package->CreateDownloader({})->totalCount(), 4);
+
+  Finish(package->CreateDownloader({"Music"}, {}));
+  EXPECT_EQ(CachedFiles(), (Names{files["1"], files["2"]}));
+}
+
+TEST_F(Downloads, ReportEachStartOnceAndProgressThatNeverGoesBack) {
+  Prepare(40);
+  const std::string bundle = ReadText(site / files["0"]);
+  server.On(files["0"], {{.body = bundle, .fault = Fault::Corrupt}, {.body = bundle}});
+  std::map<std::string, std::int64_t> started;
+  const auto subscription = Downloader::onStartDownload.Subscribe(
+      [&](const std::string& file, std::int64_t size) { started[file] += size; });
+
+  const auto downloader = package->CreateDownloader({});
+  std::pair<int, std::int64_t> reached;
+  downloader->onProgress = [&](int totalCount, int count, std::int64_t total, std::int64_t bytes) {
+    EXPECT_EQ(std::pair(totalCount, total), std::pair(40, downloader->totalBytes()));
+    EXPECT_TRUE(count >= reached.first && bytes >= reached.second);
+    reached = {count, bytes};
+  };
+  EXPECT_TRUE(Finish(downloader)->succeeded());
+  EXPECT_EQ(reached, std::pair(40, downloader->totalBytes()));
+  EXPECT_THAT(started, SizeIs(40));
+  EXPECT_EQ(started[files["0"]], std::ssize(bundle));
+}
+
+TEST_F(Downloads, NeverCacheWhatAHostileHostSends) {
+  Prepare(2);
+  const std::string bundle = ReadText(site / files["0"]);
+  const std::vector<std::pair<ScriptedServer::Reply, std::string>> cases = {
+      {{.body = bundle, .fault = Fault::Corrupt}, "SHA-256"},
+      {{.body = ReadText(site / files["1"])}, "SHA-256"},
+      {{.body = "<html>"}, "has 6 of its"},
+      {{.body = bundle + "x"}, "longer than"},
+      {{.fault = Fault::Endless}, "longer than"},
+      {{.status = 500, .fault = Fault::Endless}, "HTTP 500"},
+      {{.body = bundle, .fault = Fault::Cut}, "remaining"},
+      {{.body = bundle, .fault = Fault::Stall}, "stopped sending"},
+  };
+  for (const auto& [reply, reason] : cases) {
+    server.On(files["0"], {reply});
+    const auto downloader = package->CreateDownloader(
+        {.retries = 0, .timeout = reply.fault == Fault::Stall ? 100ms : kTimeout});
+    std::vector<std::string> failed;
+    downloader->onError = [&](const std::string& file, const std::string&) {
+      failed.push_back(file);
+    };
+    EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason));
+    EXPECT_THAT(failed, ElementsAre(files["0"]));
+    Names cached = CachedFiles();
+    cached.erase(files["1"]);
+    EXPECT_THAT(cached, IsEmpty());
+  }
+}
+
+TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
+  Prepare(2);
+  packages::PackageManager::DestroyPackage(kPackage);
+  package = packages::PackageManager::CreatePackage(kPackage);
+  Finish(package->Initialize({.builtinQuery = std::make_shared<GameQueryServices>(),
+                              .remote = std::make_shared<Initializer::RemoteServices>(
+                                  server.Url("/main"), server.Url("/spare"))}));
+
+  EXPECT_FALSE(Finish(package->CreateDownloader({.maxConcurrent = 1}))->succeeded());
+  std::vector<std::string> paths;
+  for (const auto& request : server.requests()) paths.push_back(request.path);
+  const std::string main = "/main/" + files["0"];
+  const std::string spare = "/spare/" + files["0"];
+  EXPECT_THAT(paths, ElementsAre(main, spare, main, spare));
+
+  server.On("/spare/DefaultPackage.version", {{.body = "7"}});
+  EXPECT_EQ(Finish(package->RequestVersion(false, kTimeout))->packageVersion(), "7");
+}
+
+TEST_F(Downloads, GoOnWithoutFramesAndKeepToTheirLimit) {
+  Prepare(12);
+  std::atomic<int> arrived = 0;
+  std::atomic<bool> isOpen = false;
+  server.Intercept([&](const auto&, auto&) {
+    ++arrived;
+    isOpen.wait(false);
+  });
+  const auto downloader = package->CreateDownloader({.maxConcurrent = 3});
+  downloader->Start();
+  StepUntil([&] { return arrived >= 3; });
+  EXPECT_THAT(CachedFiles(), SizeIs(3));
+
+  isOpen = true;
+  isOpen.notify_all();
+  while (!std::filesystem::exists(cacheFolder / files["9"]) || arrived < 12)
+    std::this_thread::yield();
+  EXPECT_TRUE(Finish(downloader)->succeeded());
+}
+
+TEST_F(Downloads, AnAbortFromACallbackKeepsFinishedFilesAndEndsEverythingElse) {
+  Prepare(3);
+  server.On(files["1"], {{.body = ReadText(site / files["1"]), .fault = Fault::Stall}});
+  auto downloader = package->CreateDownloader({.maxConcurrent = 1});
+  const tasks::Task<> end = downloader->Completion();
+  downloader->onError = [](const std::string&, const std::string&) { ADD_FAILURE(); };
+  downloader->onProgress = [&](int, int count, std::int64_t, std::int64_t) {
+    ASSERT_NE(downloader, nullptr);
+    if (count == 0) return;
+    std::exchange(downloader, nullptr)->Abort();
+    EXPECT_EQ(CachedFiles(), Names{files["0"]});
+  };
+  downloader->Start();
+  StepUntil([&] { return end.isDone(); });
+
+  EXPECT_EQ(package->CreateDownloader({})->totalCount(), 2);
+  EXPECT_THAT(server.requests(files["2"]), IsEmpty());
+}
+
+TEST_F(Downloads, TellOfAFileThatWasStoredBetweenTheLastFrameAndAnAbort) {
+  Prepare(1);
+  std::vector<std::string> started;
+  const auto subscription = Downloader::onStartDownload.Subscribe(
+      [&](const std::string& file, std::int64_t) { started.push_back(file); });
+  const auto downloader = package->CreateDownloader({});
+  downloader->Start();
+  while (!std::filesystem::exists(cacheFolder / files["0"])) std::this_thread::yield();
+  downloader->Abort();
+  EXPECT_THAT(started, ElementsAre(files["0"]));
+}
+
+TEST_F(Downloads, TwoThatWantTheSameFilesBothSucceed) {
+  Prepare(20);
+  const auto first = package->CreateDownloader({});
+  const auto second = package->CreateDownloader({});
+  first->Start();
+  EXPECT_TRUE(Finish(second)->succeeded());
+  EXPECT_TRUE(Finish(first)->succeeded());
+  EXPECT_THAT(CachedFiles(), SizeIs(20));
+  for (const auto& [location, file] : files) {
+    EXPECT_TRUE(ReadText(cacheFolder / file) == ReadText(site / file)) << file;
+  }
+}
+
+TEST_F(Downloads, FailOnAFullDiskAndLoseNothingCached) {
+  Prepare(3, {{"0", {"First"}}});
+  Finish(package->CreateDownloader({"First"}, {}));
+  {
+    const FullDisk full(1000);
+    EXPECT_THAT(Finish(package->CreateDownloader({}))->error(), HasSubstr("Cannot write"));
+    EXPECT_EQ(CachedFiles(), Names{files["0"]});
+  }
+  EXPECT_EQ(Update(), "");
+  EXPECT_THAT(server.requests(files["0"]), SizeIs(1));
+}
+
+TEST_F(Downloads, EndWithTheHost) {
+  Prepare(1);
+  server.On(files["0"], {{.body = content, .fault = Fault::Stall}});
+  const auto downloader = package->CreateDownloader({});
+  downloader->Start();
+  const auto handle = package->LoadTextAsset("0");
+  StepUntil([&] { return server.requests().size() == 2; });
+  host.Shutdown();
+  EXPECT_THAT(CachedFiles(), IsEmpty());
+}
+
+}  // namespace

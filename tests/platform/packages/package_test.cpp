@@ -1,0 +1,349 @@
+#include <nlohmann/json.hpp>
+
+#include "launch/version/patch_config.h"
+#include "platform/codec/digest.h"
+#include "platform/core/text.h"
+#include "platform/engine/settings.h"
+#include "support/full_disk.h"
+#include "support/package_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using packages::PackageManager;
+using packages::PlayMode;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::StartsWith;
+using Fault = ScriptedServer::Fault;
+
+TestRelease Release(const std::string& version) {
+  return {version, {{"a.bytes", "a" + version}, {"b.bytes", "b" + version}, {"same", "same"}}};
+}
+
+void FlipLastBit(const fs::path& file) {
+  std::string bytes = ReadText(file);
+  bytes.back() ^= 1;
+  WriteText(file, bytes);
+}
+
+// Flips bits of the last five bytes by the CRC's own polynomial, which leaves the CRC as it was.
+void AlterBehindTheCrc(const fs::path& file) {
+  const std::string before = ReadText(file);
+  std::string bytes = before;
+  const std::string polynomial = "\x41\x06\x71\xdb\x01";
+  for (std::size_t i = 0; i < polynomial.size(); ++i) {
+    char& byte = bytes[bytes.size() - polynomial.size() + i];
+    byte = static_cast<char>(byte ^ polynomial[i]);
+  }
+  ASSERT_EQ(codec::Crc32(core::AsBytes(bytes)), codec::Crc32(core::AsBytes(before)));
+  WriteText(file, bytes);
+}
+
+const std::map<std::string, void (*)(const fs::path&)> kDamages = {
+    {"emptied", [](const fs::path& file) { fs::resize_file(file, 0); }},
+    {"cut", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }},
+    {"flipped", FlipLastBit},
+    {"altered behind the CRC", AlterBehindTheCrc},
+    {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    {"made a folder",
+     [](const fs::path& file) {
+       fs::remove(file);
+       WriteText(file / "inner", "x");
+     }},
+};
+
+using Packages = PackageFixture;
+
+TEST_F(Packages, AFirstInstallRunsWhatWasShippedWithoutTheNetwork) {
+  ASSERT_EQ(Restart(), "");
+  EXPECT_EQ(package->version(), "");
+  EXPECT_EQ(package->CreateDownloader({}), nullptr);
+  EXPECT_THAT(Load("a.bytes"), StartsWith("failed"));
+  EXPECT_FALSE(Finish(package->ClearUnusedCacheFiles())->succeeded());
+  EXPECT_THAT(Restart(PlayMode::OfflinePlayMode), HasSubstr("DefaultPackage.version"));
+
+  publisher.Ship(Release("1"), appFolder);
+  for (const PlayMode mode :
+       {PlayMode::OfflinePlayMode, PlayMode::HostPlayMode, PlayMode::WebPlayMode}) {
+    ASSERT_EQ(Restart(mode), "");
+    EXPECT_EQ(package->version(), "1");
+    EXPECT_EQ(package->CreateDownloader({})->totalCount(), 0);
+    EXPECT_EQ(Load("a.bytes"), "a1");
+    EXPECT_EQ(Load("c"), "failed: DefaultPackage has no asset c");
+  }
+  EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+TEST_F(Packages, AnUpdateFetchesOnlyWhatChangedAndClearsWhatIsUnused) {
+  publisher.Ship(Release("1"), appFolder);
+  const PublishedFiles second = publisher.Publish(Release("2"), site);
+  Restart();
+  ASSERT_EQ(Update(), "");
+  EXPECT_EQ(CachedFiles(), (Names{second.bundles.at("a.bytes"), second.bundles.at("b.bytes")}));
+  EXPECT_THAT(server.requests(".version").at(0).target, HasSubstr(".version?t="));
+
+  TestRelease release = Release("3");
+  release.assets["b.bytes"] = "b2";
+  const PublishedFiles third = publisher.Publish(release, site);
+  WriteText(cacheFolder / "stray/file", "x");
+  WriteText(cacheFolder / "draft-1-1", "half a bundle");
+  server.ForgetRequests();
+  Restart();
+  EXPECT_EQ(package->version(), "2");
+  ASSERT_EQ(Update(), "");
+  EXPECT_TRUE(Finish(package->ClearUnusedCacheFiles())->succeeded());
+
+  EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
+  EXPECT_EQ(CachedFiles(), (Names{third.bundles.at("a.bytes"), third.bundles.at("b.bytes")}));
+  EXPECT_EQ(Load("a.bytes") + Load("b.bytes") + Load("same"), "a3b2same");
+}
+
+TEST_F(Packages, ASecondStartFetchesOnlyTheVersionEvenFromAMovedDataFolder) {
+  publisher.Publish(Release("2"), site);
+  Restart();
+  Update();
+  fs::rename(dataFolder, folder / "moved");
+  engine::Application::info().persistentDataPath = folder / "moved";
+  server.ForgetRequests();
+
+  Restart();
+  EXPECT_EQ(Update(), "");
+  EXPECT_EQ(Load("a.bytes"), "a2");
+  EXPECT_THAT(server.requests(), SizeIs(1));
+}
+
+TEST_F(Packages, AHostMayRollBackAndOnlyASavedManifestOutlivesTheRun) {
+  publisher.Publish(Release("2"), site);
+  Restart();
+  UpdateManifest();
+  publisher.Publish(Release("1"), site);
+
+  Finish(package->UpdateManifest("1", false, kTimeout));
+  EXPECT_EQ(package->version(), "1");
+  Restart();
+  EXPECT_EQ(package->version(), "2");
+
+  Finish(package->UpdateManifest("1", false, kTimeout));
+  Finish(package->UpdateManifest("1", true, kTimeout));
+  Restart();
+  EXPECT_EQ(package->version(), "1");
+}
+
+TEST_F(Packages, AnInterruptedUpdateNeverMixesTwoReleases) {
+  publisher.Ship(Release("1"), appFolder);
+  const PublishedFiles second = publisher.Publish(Release("2"), site);
+  server.On(second.bundles.at("b.bytes"), {{.status = 503}});
+  Restart();
+  ASSERT_THAT(Update(), HasSubstr("503"));
+
+  Restart();
+  EXPECT_EQ(Load("a.bytes"), "a2");
+  EXPECT_THAT(Load("b.bytes"), StartsWith("failed"));
+  server.On(second.bundles.at("b.bytes"), {});
+  EXPECT_EQ(Load("b.bytes"), "b2");
+}
+
+TEST_F(Packages, RefuseABadVersionTextAndSayWhy) {
+  Restart();
+  const std::vector<std::pair<ScriptedServer::Reply, std::string>> cases = {
+      {{.body = " \r\n"}, "empty"},
+      {{.body = "<html>Sign in</html>"}, "not a short name"},
+      {{.body = "../../1"}, "not a short name"},
+      {{.body = std::string(65, '1')}, "not a short name"},
+      {{.fault = Fault::Endless}, "longer than"},
+      {{.status = 404}, "404"},
+      {{.body = "1234", .fault = Fault::Stall}, "timed out"},
+  };
+  for (const auto& [reply, reason] : cases) {
+    server.On(".version", {reply});
+    const auto timeout = reply.fault == Fault::Stall ? std::chrono::milliseconds(100) : kTimeout;
+    EXPECT_THAT(core::ToLower(Finish(package->RequestVersion(true, timeout))->error()),
+                HasSubstr(reason));
+  }
+  server.On(".version", {{.body = "\xEF\xBB\xBF"
+                                  "2.0-rc_1\r\n"}});
+  EXPECT_EQ(Finish(package->RequestVersion(false, kTimeout))->packageVersion(), "2.0-rc_1");
+}
+
+TEST_F(Packages, RefuseAManifestThatIsNotThePublishersOwnForThatVersion) {
+  const std::string first = ReadText(site / publisher.Publish(Release("1"), site).manifestFile);
+  Restart();
+  Update();
+  const std::string good = ReadText(site / publisher.Publish(Release("2"), site).manifestFile);
+  const std::string body(core::SplitOnce(good, '\n').second);
+  const auto resigned = [&](std::string_view from, std::string_view to) {
+    return publisher.Sign(core::ReplaceAll(body, from, to));
+  };
+
+  const std::vector<std::pair<ScriptedServer::Reply, std::string>> cases = {
+      {{.body = ""}, "is empty"},
+      {{.body = "<html>\nSign in</html>"}, "not a signed manifest"},
+      {{.body = body}, "not a signed manifest"},
+      {{.fault = Fault::Endless}, "longer than"},
+      {{.body = good, .fault = Fault::Corrupt}, "signature is wrong"},
+      {{.body = ReleasePublisher().Sign(body)}, "signature is wrong"},
+      {{.body = first}, "for the version 1, not 2"},
+      {{.body = resigned("DefaultPackage", "Other")}, "for the package Other"},
+      {{.body = resigned("a.bytes.rawfile", "../../a")}, "inside the package folder"},
+      {{.body = resigned("\"sha256\":\"", "\"sha256\":\"../")}, "not a SHA-256"},
+      {{.body = resigned("\"size\":", "\"size\":-")}, "not a number in range"},
+      {{.body = resigned("\"format\":1", "\"format\":2")}, "\"format\""},
+      {{.body = resigned("[\"b.bytes\"]", "[\"a.bytes\"]")}, "twice"},
+      {{.body = resigned("\"tags\"", "\"other\"")}, "malformed"},
+      {{.body = publisher.Sign("[")}, "malformed"},
+  };
+  for (const auto& [reply, reason] : cases) {
+    server.On(".manifest", {reply});
+    EXPECT_THAT(UpdateManifest(), HasSubstr(reason));
+    EXPECT_EQ(package->version(), "1");
+  }
+  EXPECT_EQ(ReadText(ownFolder / "active.manifest"), first);
+  EXPECT_FALSE(Finish(package->UpdateManifest("../1", true, kTimeout))->succeeded());
+}
+
+TEST_F(Packages, CannotBeInitialisedWithoutAPublicKey) {
+  for (const char* key : {"", "AAAA", "not Base64"}) {
+    engine::Settings::Override("packagePublicKey", key);
+    EXPECT_THAT(Restart(), HasSubstr("packagePublicKey"));
+    EXPECT_THAT(UpdateManifest(), HasSubstr("not initialised"));
+  }
+}
+
+TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
+  publisher.Ship(Release("1"), appFolder);
+  TestRelease release = Release("2");
+  release.assets["a.bytes"] = "code of release 2";
+  const fs::path bundle = cacheFolder / publisher.Publish(release, site).bundles.at("a.bytes");
+  Restart();
+  Update();
+
+  for (const fs::path& file : {bundle, ownFolder / "active.manifest"}) {
+    const std::string intact = ReadText(file);
+    for (const auto& [name, damage] : kDamages) {
+      SCOPED_TRACE(file.string() + " " + name);
+      damage(file);
+      ASSERT_EQ(Restart(), "");
+      ASSERT_EQ(Update(), "");
+      EXPECT_EQ(Load("a.bytes"), "code of release 2");
+      ASSERT_EQ(ReadText(file), intact);
+    }
+  }
+  for (const fs::path& replaced : {cacheFolder, ownFolder, PackageManager::rootFolder()}) {
+    fs::remove_all(replaced);
+    WriteText(replaced, "a file in the place of a folder");
+    Restart();
+    EXPECT_EQ(Update(), "") << replaced;
+  }
+}
+
+TEST_F(Packages, ADamagedBundleThatCannotBeFetchedNowIsEvictedForTheNextStart) {
+  const PublishedFiles files = publisher.Publish(Release("2"), site);
+  Restart();
+  Update();
+  FlipLastBit(cacheFolder / files.bundles.at("a.bytes"));
+  PatchConfig::SetResHost(ScriptedServer::DeadUrl());
+
+  Restart();
+  // Planning reads no bundle, so it cannot know yet.
+  EXPECT_EQ(package->CreateDownloader({})->totalCount(), 0);
+  EXPECT_THAT(Load("a.bytes"), StartsWith("failed"));
+  Restart();
+  EXPECT_EQ(package->CreateDownloader({})->totalCount(), 1);
+}
+
+TEST_F(Packages, DamagedShippedFilesAreReplacedFromTheHostOnce) {
+  const PublishedFiles files = publisher.Ship(Release("1"), appFolder);
+  publisher.Publish(Release("1"), site);
+  FlipLastBit(shippedFolder / files.bundles.at("a.bytes"));
+  Restart(PlayMode::OfflinePlayMode);
+  EXPECT_THAT(Load("a.bytes"), StartsWith("failed"));
+
+  FlipLastBit(shippedFolder / files.manifestFile);
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(Update(), "");
+    EXPECT_EQ(Load("a.bytes"), "a1");
+    Finish(package->ClearUnusedCacheFiles());
+  }
+  EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
+}
+
+TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  Update();
+  publisher.Publish(Release("2"), site);
+
+  const FullDisk full;
+  EXPECT_THAT(UpdateManifest(), HasSubstr("Cannot write"));
+  EXPECT_EQ(Load("a.bytes"), "a1");
+  EXPECT_EQ(Restart(), "");
+  EXPECT_EQ(Load("a.bytes"), "a1");
+}
+
+TEST_F(Packages, AnAssetStaysLoadedWhileAHandleHoldsIt) {
+  publisher.Ship(Release("1"), appFolder);
+  Restart();
+  const auto first = Finish(package->LoadTextAsset("a.bytes"));
+  const auto second = Finish(package->LoadTextAsset("a.bytes"));
+  const std::weak_ptr asset = first->textAsset();
+  EXPECT_EQ(first->textAsset(), second->textAsset());
+
+  publisher.Publish(Release("2"), site);
+  Update();
+  EXPECT_EQ(Load("a.bytes"), "a2");
+
+  first->Release();
+  EXPECT_FALSE(asset.expired());
+  second->Release();
+  EXPECT_TRUE(asset.expired());
+}
+
+TEST_F(Packages, DestroyingOneStopsItsWorkAndFreesItsName) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  UpdateManifest();
+  PackageManager::SetDefaultPackage(package);
+  EXPECT_THROW(PackageManager::CreatePackage(kPackage), core::ArgumentError);
+  server.Intercept([](const auto&, ScriptedServer::Reply& reply) {
+    reply = {.body = "1234", .fault = Fault::Stall};
+  });
+  server.ForgetRequests();
+  const std::vector<std::shared_ptr<packages::Operation>> operations = {
+      package->RequestVersion(true, kTimeout), package->UpdateManifest("2", true, kTimeout),
+      package->LoadTextAsset("a.bytes"), package->CreateDownloader({})};
+  operations.back()->Start();
+  StepUntil([&] { return server.requests().size() == 6; });
+
+  core::Remove(PackageManager::rootFolder());
+  PackageManager::DestroyPackage(kPackage);
+  for (const auto& operation : operations) EXPECT_EQ(Finish(operation)->error(), "user abort");
+  EXPECT_FALSE(fs::exists(PackageManager::rootFolder()));
+  EXPECT_EQ(PackageManager::defaultPackage(), nullptr);
+  EXPECT_EQ(package->LoadTextAsset("a.bytes"), nullptr);
+  EXPECT_FALSE(Finish(package->Initialize({}))->succeeded());
+  EXPECT_THAT(console.problems(), IsEmpty());
+  EXPECT_EQ(PackageManager::GetPackage(kPackage), nullptr);
+  EXPECT_THAT(console.errors(), ElementsAre("There is no package DefaultPackage"));
+
+  server.Intercept(nullptr);
+  Restart();
+  EXPECT_EQ(Update(), "");
+}
+
+TEST_F(Packages, TheSimulatedModeServesLooseFiles) {
+  EXPECT_NE(Restart(PlayMode::EditorSimulateMode), "");
+
+  WriteText(appFolder / "LooseAssets/DefaultPackage/Assets/a.txt", "loose");
+  WriteText(appFolder / "LooseAssets/secret", "outside");
+  ASSERT_EQ(Restart(PlayMode::EditorSimulateMode), "");
+  EXPECT_EQ(Update(), "");
+  EXPECT_EQ(Load("Assets/a.txt"), "loose");
+  EXPECT_THAT(Load("../secret"), StartsWith("failed"));
+  EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+}  // namespace
