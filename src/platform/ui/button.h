@@ -16,7 +16,7 @@ class Button : public EventHandler {
   }
 
   // What the graphic's colour is multiplied with.
-  [[nodiscard]] float brightness() const { return _isPressed ? 0.75f : _isHovered ? 1.15f : 1; }
+  [[nodiscard]] float brightness() const;
 
   [[nodiscard]] bool Handles(EventKind kind) const override {
     return kind <= EventKind::PointerClick || kind == EventKind::Select;
@@ -26,14 +26,20 @@ class Button : public EventHandler {
   void OnPointerDown(const PointerEventData&) override { _isPressed = true; }
   void OnPointerUp(const PointerEventData&) override { _isPressed = false; }
   void OnPointerClick(const PointerEventData&) override { Press(); }
-  void OnSubmit(const BaseEventData&) override { Press(); }
+  void OnSelect(const BaseEventData&) override { _isSelected = true; }
+  void OnDeselect(const BaseEventData&) override { _isSelected = false; }
+  // Selects the next button that way. Without one, it scrolls the view above this button.
+  void OnMove(const AxisEventData& axis) override;
+  // Like the pointer, the key cannot press a button that something covers.
+  void OnSubmit(const BaseEventData&) override;
 
  protected:
-  void OnDisable() override { _isHovered = _isPressed = false; }
+  void OnDisable() override;
 
  private:
   bool _isHovered = false;
   bool _isPressed = false;
+  bool _isSelected = false;
 };
 
 }  // namespace ui

@@ -40,6 +40,15 @@ float Canvas::scaleFactor() const {
   return std::max(std::min(ratio.x, ratio.y), 0.01f);
 }
 
+void Canvas::CopyFrom(const Component& source, const engine::CloneMap& copies) {
+  renderMode = static_cast<const Canvas&>(source).renderMode;
+  worldCamera = copies(static_cast<const Canvas&>(source).worldCamera);
+}
+
+void CanvasScaler::CopyFrom(const Component& source, const engine::CloneMap&) {
+  referenceResolution = static_cast<const CanvasScaler&>(source).referenceResolution;
+}
+
 std::vector<VisibleGraphic> VisibleGraphics() {
   std::vector<VisibleGraphic> graphics;
   for (const auto& canvas : engine::GameObject::FindComponents<Canvas>()) {

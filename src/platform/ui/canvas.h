@@ -19,12 +19,18 @@ class Canvas : public engine::Component {
 
   // Pixels for each unit of the canvas.
   [[nodiscard]] float scaleFactor() const;
+
+ protected:
+  void CopyFrom(const Component& source, const engine::CloneMap& copies) override;
 };
 
 // Scales the canvas on its object so that the reference resolution just fits on the screen.
 class CanvasScaler : public engine::Component {
  public:
   core::Vector2 referenceResolution{1920, 1080};
+
+ protected:
+  void CopyFrom(const Component& source, const engine::CloneMap& copies) override;
 };
 
 // A graphic as it appears on the screen, in pixels.

@@ -15,13 +15,20 @@ namespace {
 using engine::RegisterEngineType;
 
 [[maybe_unused]] const core::Type* const kTypes[] = {
-    &RegisterEngineType<Button>(),       &RegisterEngineType<Canvas>(),
-    &RegisterEngineType<CanvasScaler>(), &RegisterEngineType<ContentSizeFitter>(),
-    &RegisterEngineType<EventSystem>(),  &RegisterEngineType<Image>(),
-    &RegisterEngineType<LayoutGroup>(),  &RegisterEngineType<RawImage>(),
-    &RegisterEngineType<RectMask>(),     &RegisterEngineType<RectTransform, engine::Transform>(),
-    &RegisterEngineType<ScrollRect>(),   &RegisterEngineType<Slider>(),
-    &RegisterEngineType<Text>(),
+    &RegisterEngineType<Button>(),
+    &RegisterEngineType<Canvas>(),
+    &RegisterEngineType<CanvasScaler>(),
+    &RegisterEngineType<ContentSizeFitter>(),
+    &RegisterEngineType<EventSystem>(),
+    &RegisterEngineType<Graphic>(),
+    &RegisterEngineType<Image, Graphic>(),
+    &RegisterEngineType<LayoutGroup>(),
+    &RegisterEngineType<RawImage, Graphic>(),
+    &RegisterEngineType<RectMask>(),
+    &RegisterEngineType<RectTransform, engine::Transform>(),
+    &RegisterEngineType<ScrollRect>(),
+    &RegisterEngineType<Slider>(),
+    &RegisterEngineType<Text, Graphic>(),
 };
 
 }  // namespace
