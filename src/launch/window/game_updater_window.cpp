@@ -56,6 +56,7 @@ void GameUpdaterWindow::MessageBox::Create(const Ref<GameObject>& cloneObject) {
 void GameUpdaterWindow::MessageBox::Show(std::string text, core::Action<> clickOK,
                                          std::string okTxt, core::Action<> clickCancel,
                                          std::string cancelTxt) {
+  ++_timesShown;
   content->text = std::move(text);
   txtOk->text = std::move(okTxt);
   txtCancel->text = std::move(cancelTxt);
@@ -80,8 +81,9 @@ tasks::Routine GameUpdaterWindow::MessageBox::ResetScroll() {
 }
 
 void GameUpdaterWindow::MessageBox::OnClickYes() {
+  const unsigned showing = _timesShown;
   if (_clickOK) _clickOK();
-  if (autoHideOnClickOk && gameObject) Hide();
+  if (autoHideOnClickOk && _timesShown == showing && gameObject) Hide();
 }
 
 void GameUpdaterWindow::MessageBox::OnClickCancel() {

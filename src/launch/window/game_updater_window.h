@@ -27,6 +27,7 @@ class GameUpdaterWindow : public engine::Component {
     engine::Ref<ui::Text> content;
     engine::Ref<ui::Text> txtOk;
     engine::Ref<ui::Text> txtCancel;
+    // A box that its own OK action has shown again stays all the same.
     bool autoHideOnClickOk = true;
 
     void Create(const engine::Ref<engine::GameObject>& cloneObject);
@@ -52,6 +53,7 @@ class GameUpdaterWindow : public engine::Component {
     core::Action<> _clickCancel;
     core::Subscription _okSubscription;
     core::Subscription _cancelSubscription;
+    unsigned _timesShown = 0;
   };
 
   // Makes a window from the template, under "UIRoot/Root". Throws when either is missing.
