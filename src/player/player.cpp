@@ -13,6 +13,7 @@
 #include "player/desktop_java.h"
 #include "player/headless_mirror.h"
 #include "player/start_scene.h"
+#include "player/window_frontend.h"
 
 namespace player {
 namespace {
@@ -75,6 +76,7 @@ Player::Outcome Player::Run() {
 }
 
 std::unique_ptr<Frontend> Player::CreateFrontend() {
+  if (!_options.headless && desktop::HasDisplay()) return std::make_unique<WindowFrontend>(_host);
   return std::make_unique<HeadlessMirror>(_terminal);
 }
 

@@ -11,6 +11,9 @@
 
 namespace desktop {
 
+// Where Debian's fonts-wqy-microhei puts it.
+inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 // A font file, and the pictures of its characters for one renderer, which must outlive it.
 class Font {
  public:

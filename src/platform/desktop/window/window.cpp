@@ -12,8 +12,6 @@ namespace {
 
 using engine::Screen;
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
 struct VideoSubsystem {
   VideoSubsystem() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -39,7 +37,7 @@ Owned<SDL_Window> OpenWindow() {
 
 std::filesystem::path FontFile() {
   return engine::Application::info().dataPath /
-         engine::Settings::GetString("fontFile", kDefaultFont);
+         engine::Settings::GetString("fontFile", kDefaultFontFile);
 }
 
 core::Vector2 FromBottomLeft(int x, int y) { return {x, Screen::resolution().height - 1 - y}; }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/desktop/window/window.h"
+#include "player/frontend.h"
+
+namespace player {
+
+// The frontend with a window, which the user answers with mouse and keys.
+class WindowFrontend : public Frontend {
+ public:
+  explicit WindowFrontend(engine::Host& host) : _window(host) {}
+
+  void Poll() override { _window.PollInput(); }
+
+ private:
+  desktop::Window _window;
+};
+
+}  // namespace player
