@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "keel-pack/key_file.h"
+#include "keel-pack/metadata_container.h"
 #include "keel-pack/release_writer.h"
 #include "launch/config/asset_config.h"
 #include "platform/codec/ed25519.h"
@@ -78,12 +79,23 @@ void AddKeyCommand(CLI::App& app) {
   });
 }
 
+void AddContainerCommand(CLI::App& app) {
+  const auto images = std::make_shared<std::vector<fs::path>>();
+  const auto out = std::make_shared<std::string>();
+  CLI::App& command =
+      *app.add_subcommand("container", "Write the metadata container and its index");
+  command.add_option("images", *images, "The metadata images, if any")->check(CLI::ExistingFile);
+  command.add_option("--out", *out, "The folder of the code assets")->required();
+  command.callback([images, out] { pack::WriteMetadataContainer(*images, *out); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app("Packs and signs the releases that a Keel client updates itself from.", "keel-pack");
   app.require_subcommand(1);
   AddKeyCommand(app);
+  AddContainerCommand(app);
   AddReleaseCommand(app, "package", "Write a release for a resource host",
                     "The folder that the host serves", Target::Host);
   AddReleaseCommand(app, "ship",

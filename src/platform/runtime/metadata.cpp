@@ -13,7 +13,7 @@ std::map<std::string, MetadataMode> images;
 }  // namespace
 
 LoadCode RegisterMetadata(core::ByteView image, MetadataMode mode) {
-  if (!core::AsText(image).starts_with(kMetadataHeader)) return LoadCode::Refused;
+  if (!IsMetadataImage(image)) return LoadCode::Refused;
   std::string digest = codec::Sha256(image);
   const std::lock_guard lock(mutex);
   images.emplace(std::move(digest), mode);

@@ -19,6 +19,10 @@ enum class MetadataMode { Exact, SuperSet };
 
 enum class LoadCode { Ok = 0, Refused = 1 };
 
+[[nodiscard]] inline bool IsMetadataImage(core::ByteView image) {
+  return core::AsText(image).starts_with(kMetadataHeader);
+}
+
 // Refuses an image without the header. Registering one again changes nothing.
 [[nodiscard]] LoadCode RegisterMetadata(core::ByteView image, MetadataMode mode);
 
