@@ -77,7 +77,8 @@ Player::Outcome Player::Run() {
 
 std::unique_ptr<Frontend> Player::CreateFrontend() {
   if (!_options.headless && desktop::HasDisplay()) return std::make_unique<WindowFrontend>(_host);
-  return std::make_unique<HeadlessMirror>(_terminal);
+  const auto onUnanswered = [this](std::string_view why) { Fail(ExitCode::Unanswered, why); };
+  return std::make_unique<HeadlessMirror>(_terminal, _options.answers, onUnanswered);
 }
 
 void Player::RunFrame() {

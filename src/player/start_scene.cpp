@@ -2,22 +2,15 @@
 
 #include "launch/config/launch_config.h"
 #include "launch/host/game_launcher.h"
+#include "launch/window/ui_root.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
 namespace player {
 namespace {
 
-using engine::GameObject;
-
-void BuildUiRoot() {
-  const auto uiRoot = GameObject::Create("UIRoot");
-  GameObject::Create("Root", uiRoot->transform());
-  GameObject::Create("Camera", uiRoot->transform());
-}
-
-void BuildLauncher() {
-  const auto launcher = GameObject::Create("Launcher");
+void CreateLauncher() {
+  const auto launcher = engine::GameObject::Create("Launcher");
   launcher->AddComponent<LaunchConfig>();
   launcher->AddComponent<GameLauncher>();
 }
@@ -26,8 +19,8 @@ void BuildLauncher() {
 
 void LoadStartScene() {
   engine::Scene::Load([] {
-    BuildUiRoot();
-    BuildLauncher();
+    CreateUIRoot();
+    CreateLauncher();
   });
 }
 

@@ -1,0 +1,6 @@
+#include "game/releases.h"
+#include "platform/runtime/assembly_entry.h"
+
+std::string sample::DescribePBLib() { return "PBLib " + std::to_string(SAMPLE_RELEASE); }
+
+KEEL_ASSEMBLY(types) {}
