@@ -10,6 +10,11 @@
 #include "platform/core/event.h"
 #include "platform/core/format.h"
 #include "platform/tasks/cancellation.h"
+#include "platform/tasks/task.h"
+
+namespace runtime {
+class Assembly;
+}
 
 // The one persistent component that loads the game and then hands it every frame.
 //
@@ -34,6 +39,15 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
   // Whether a StartUp of this process has initialised the publisher's SDK.
   [[nodiscard]] static bool sdkInitialized() { return _sdkInitialized; }
 
+  // Ends the process so that it starts again.
+  static void Restart();
+
+  // Draws the canvas of "UIRoot" over everything, or through its child "Camera". The version reply
+  // can forbid the first.
+  static void SetCameraOverlayMode(bool overlayMode);
+  // Full screen at 1080 lines and 45 frames a second.
+  static void LoadQualitySettings();
+
   // Logs an information line, in trace builds.
   static void Trace(const core::FormatArg& msg) {
     if constexpr (kLogTrace) engine::Console::Log(msg.Text());
@@ -50,6 +64,9 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
   // True from the end of a successful load until the application quits.
   [[nodiscard]] bool isEnabled() const { return _isEnabled; }
 
+  // The game logic of the last successful load in this process; null before it.
+  [[nodiscard]] const runtime::Assembly* GetAssembly() const { return _assembly; }
+
   // Where the publisher's Java side sends its messages. An exception is logged.
   void OnNySDKCallback(const std::string& param);
 
@@ -58,6 +75,7 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
 
  protected:
   void OnAwake() override;
+  void Start() override;
   void Update() override;
   void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
@@ -65,12 +83,21 @@ class GameEngine : public InstanceMono<GameEngine>, public EngineState {
   void OnDestroy() override;
 
  private:
+  // The load sequence. Unless it succeeds, the engine stays disabled under the updater window.
+  tasks::Routine StartGame();
+  tasks::Task<> LoadStart();
+  static void InitStart();
+  tasks::Task<bool> UpdateAndLaunch(tasks::CancellationSource start);
+  tasks::Task<bool> LoadAndLaunch(tasks::CancellationToken token);
+  static tasks::Task<bool> WaitForSdkInit(tasks::CancellationToken token);
   void InitEntries(core::Action<> update, core::Action<> lateUpdate, core::Action<> destroy,
                    core::Action<bool> pause);
 
   static inline bool _sdkInitialized = false;
+  static inline const runtime::Assembly* _assembly = nullptr;
 
   bool _isEnabled = false;
+  bool _loadSuccess = false;
   core::Action<> _hotfixUpdate;
   core::Action<> _hotfixLateUpdate;
   core::Action<> _hotfixDestroy;

@@ -3,6 +3,7 @@
 #include "foundation/logging/game_logger.h"
 #include "foundation/settings/cache_util.h"
 #include "launch/host/game_engine.h"
+#include "launch/hotfix/native_resource_engine.h"
 #include "platform/rendering/render_pipeline.h"
 
 namespace {
@@ -34,7 +35,10 @@ void GameEngine::Destroy() {
   // Once a later StartUp has replaced this engine, the process-wide state is its successor's.
   if (!isReplaced()) _destroyed = true;
   DestroyStep(std::exchange(_hotfixDestroy, nullptr));
-  if (!isReplaced()) DestroyStep(&GameLogger::Dispose);
+  if (!isReplaced()) {
+    DestroyStep(&NativeResourceEngine::Dispose);
+    DestroyStep(&GameLogger::Dispose);
+  }
 
   InitEntries(nullptr, nullptr, nullptr, nullptr);
   if (auto source = std::exchange(_tokenSource, std::nullopt)) source->Cancel();

@@ -1,6 +1,9 @@
+#include <ranges>
+
 #include "bridges/sdk/ny_sdk_manager.h"
 #include "foundation/logging/game_logger.h"
 #include "launch/host/game_engine.h"
+#include "launch/hotfix/native_resource_engine.h"
 #include "platform/core/thread_id.h"
 #include "platform/core/type_builder.h"
 #include "platform/engine/application.h"
@@ -36,6 +39,9 @@ void GameEngine::StartUp() {
     GameLogger::instance().Start();
   }
   Discard(engine::GameObject::Find(kObjectName));
+  const auto resourceEngines = engine::GameObject::FindComponents<NativeResourceEngine>();
+  for (const auto& resources : std::views::reverse(resourceEngines))
+    Discard(resources->gameObject());
 
   const auto object = engine::GameObject::Create(kObjectName);
   engine::Screen::sleepTimeout = engine::Screen::kNeverSleep;

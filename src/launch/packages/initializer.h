@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "launch/update/patch_node.h"
 #include "platform/core/delegate.h"
 #include "platform/packages/operation.h"
 #include "platform/packages/play_mode.h"
 #include "platform/tasks/routine.h"
 
-// Initialises an asset package with this application's services. Main thread only.
-class Initializer {
+// Initialises an asset package with this application's services, and is the patch operation's node
+// for that. Main thread only.
+class Initializer : public PatchNode {
  public:
   // Status, error text and package version.
   using OnFinish = core::Action<packages::OperationStatus, const std::string&, const std::string&>;
@@ -26,6 +28,8 @@ class Initializer {
   class FileOffsetDecryption;
 
  private:
+  tasks::Routine Work() override;
+
   // The current resource host, with the distribution path of this platform.
   [[nodiscard]] static std::string GetHostServerURL();
 };
