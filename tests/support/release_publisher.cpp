@@ -7,6 +7,7 @@
 #include "platform/codec/text_encoding.h"
 #include "platform/engine/settings.h"
 #include "platform/packages/file_names.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -49,4 +50,13 @@ PublishedFiles ReleasePublisher::Ship(const TestRelease& release,
 
 std::string ReleasePublisher::Sign(const std::string& manifestBody) const {
   return std::string(core::AsText(pack::SignManifest(manifestBody, _privateKey)));
+}
+
+TestRelease TestRelease::FromFolder(std::string version, const std::filesystem::path& folder) {
+  TestRelease release{.version = std::move(version)};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      release.assets[entry.path().lexically_relative(folder)] = ReadText(entry);
+  }
+  return release;
 }

@@ -15,6 +15,10 @@ struct TestRelease {
   // Tags by the beginning of a location. The other assets are tagged "Core".
   std::map<std::string, std::vector<std::string>> tags;
   std::string package = "DefaultPackage";
+
+  // Every file under the folder, located by its relative path.
+  [[nodiscard]] static TestRelease FromFolder(std::string version,
+                                              const std::filesystem::path& folder);
 };
 
 // What a release was written as.

@@ -1,0 +1,26 @@
+#include "launch/hotfix/game_entry.h"
+
+namespace {
+
+// Hands each entry to the test, which may throw from it.
+void Tell(const char* entry) {
+  static const auto* listener = core::Type::Find("GameProbe")->FindStaticMethod("Hear");
+  listener->AsDelegate<void(const char*)>()(entry);
+}
+
+struct HotfixEngine {
+  static FrameWork::LaunchRecord LaunchGame(const runtime::Assembly*) {
+    Tell("launch");
+    auto launch = std::make_shared<AsyncCompleteOperation<bool>>();
+    launch->SetComplete(false);
+    return launch;
+  }
+  static void Update() { Tell("update"); }
+  static void LateUpdate() { Tell("late"); }
+  static void OnPauseStateChanged(bool paused) { Tell(paused ? "pause" : "resume"); }
+  static void Destroy() { Tell("destroy"); }
+};
+
+}  // namespace
+
+KEEL_ASSEMBLY(types) { types.Add(FrameWork::DescribeEntry<HotfixEngine>()); }

@@ -1,0 +1,300 @@
+#include <malloc.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+#include "foundation/settings/cache_util.h"
+#include "launch/config/launch_config.h"
+#include "launch/host/game_engine.h"
+#include "launch/host/game_launcher.h"
+#include "launch/update/update_events.h"
+#include "launch/update/updater.h"
+#include "launch/version/patch_config.h"
+#include "launch/window/ui_root.h"
+#include "platform/core/type_builder.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/time.h"
+#include "platform/packages/package_manager.h"
+#include "platform/ui/canvas.h"
+#include "support/allocations.h"
+#include "support/build_folder.h"
+#include "support/engine_fixture.h"
+#include "support/java_side.h"
+#include "support/release_publisher.h"
+#include "support/scripted_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using engine::GameObject;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using GameState = GameEngine::GameState;
+
+struct GameProbe {
+  static void Hear(const char* entry) {
+    if (isRecording) calls.emplace_back(entry);
+    if (failing == entry) throw core::Error("in the game");
+  }
+  static inline bool isRecording = true;
+  static inline std::vector<std::string> calls;
+  static inline std::string failing;
+};
+
+const core::Type& kProbe = core::Module::Application().Add(
+    core::TypeBuilder<GameProbe>("GameProbe").Method("Hear", &GameProbe::Hear));
+
+class Launch : public EngineFixture {
+ protected:
+  Launch() {
+    release.assets[kCode + "Hotfix.dll.bytes"] =
+        ReadText(BuildFolder() / "tests/launch/flow/Hotfix.dll.bytes");
+    publisher.Ship(release, appFolder);
+    publisher.Trust();
+    Publish("1");
+    server.ServeFolder(folder / "site");
+    SetReply(core::Json::object());
+    engine::Settings::Override("patchServerUrl", server.Url("/version"));
+  }
+
+  PublishedFiles Publish(std::string version) {
+    release.version = std::move(version);
+    return publisher.Publish(release, folder / "site" / ReleasePublisher::kDistributionPath);
+  }
+
+  void SetReply(core::Json reply) {
+    reply["res_url"] = server.Url();
+    server.On("/version", {{.body = core::WriteJson(reply)}});
+  }
+
+  static void Begin() {
+    engine::Scene::Load([] {
+      CreateUIRoot();
+      Spawn<LaunchConfig>()->gameObject()->AddComponent<GameLauncher>();
+    });
+  }
+
+  void AwaitGame() {
+    StepUntil([] { return GameEngine::instance()->isEnabled(); });
+  }
+
+  static std::string TextAt(const std::string& path) {
+    const auto object = GameObject::Find(path);
+    return object ? object->GetComponent<ui::Text>()->text : "";
+  }
+
+  std::string AwaitBox() {
+    StepUntil([] { return !!GameObject::Find("Buttons/btn_ok"); });
+    return TextAt("Viewport/Content/Notice");
+  }
+
+  static void Press(const std::string& button) {
+    GameObject::Find(button)->GetComponent<ui::Button>()->Press();
+  }
+
+  static std::vector<std::string> TakeCalls() { return std::exchange(GameProbe::calls, {}); }
+
+  const std::string kCode = "Assets/RawResources/HotFix/";
+  JavaSide java;
+  ReleasePublisher publisher;
+  TestRelease release = TestRelease::FromFolder("1", BuildFolder() / "sample/assets-1");
+  ScriptedServer server;
+};
+
+TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
+  java.Answer("IsSdkInitialized", false);
+  int starts = 0;
+  GameEngine::onGameStart = [&] { ++starts; };
+  SetReply({{"login_url", "https://login.invalid"}});
+  Begin();
+  StepUntil([&] { return java.CountOf("IsSdkInitialized") > 3; });
+  EXPECT_THAT(TakeCalls(), IsEmpty());
+  EXPECT_EQ(TextAt("UIWindow/Version"), "版本号 2.16.1");
+  EXPECT_EQ(LaunchConfig::instance()->realLoginUrl, "https://login.invalid");
+
+  java.Answer("IsSdkInitialized", true);
+  AwaitGame();
+  EXPECT_EQ(starts, 0);
+  EXPECT_FALSE(GameObject::FindComponent<GameUpdaterWindow>());
+  EXPECT_EQ(TakeCalls().front(), "launch");
+  GameEngine::serverTime = 1000;
+  Step(2, 16600us);
+  host.SetPaused(true);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(GameEngine::deltaTime, 16);
+  EXPECT_NEAR(GameEngine::serverTime, 1000.0332, 1e-3);
+
+  host.Shutdown();
+  EXPECT_THAT(TakeCalls(), ElementsAre("update", "late", "update", "late", "pause", "destroy"));
+  EXPECT_EQ(GameEngine::gameState, GameState::Exited);
+  EXPECT_THAT(console.problems(), IsEmpty());
+}
+
+TEST_F(Launch, AFailingGameStopsNeitherTheFramesNorTheShutdown) {
+  Begin();
+  AwaitGame();
+  GameEngine::instance()->onUpdate += [] { throw core::Error("in a listener"); };
+  GameProbe::failing = "update";
+  TakeCalls();
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("update", "late"));
+
+  GameProbe::failing = "destroy";
+  CacheUtil::SetInt("progress", 7);
+  GameEngine::Dispose();
+  EXPECT_THAT(
+      console.errors(),
+      ElementsAre(testing::StartsWith("error when destroy GameEngine : Error: in the game")));
+  EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetInt("progress"), 7);
+  EXPECT_EQ(GameEngine::gameState, GameState::Destroyed);
+}
+
+TEST_F(Launch, AnExceptionInTheSequenceOffersARestart) {
+  GameProbe::failing = "launch";
+  Begin();
+  EXPECT_THAT(AwaitBox(), HasSubstr("启动失败"));
+  EXPECT_THAT(console.exceptions(), ElementsAre("Error: in the game"));
+  java.calls.clear();
+  Press("btn_ok");
+  EXPECT_THAT(java.calls, ElementsAre("getPackageManager()", HasSubstr("getLaunchIntentForPackage"),
+                                      "setFlags(268468224)", "startActivity(object)", "finish()",
+                                      "myPid()", HasSubstr("killProcess")));
+}
+
+TEST_F(Launch, APackageThatCannotBeInitialisedSaysSo) {
+  engine::Settings::Override("packagePublicKey", "");
+  Begin();
+  StepUntil([] { return TextAt("txt_tips") == "初始化资源失败."; });
+  EXPECT_THAT(console.errors(), Contains(HasSubstr("packagePublicKey")));
+}
+
+TEST_F(Launch, OnAMobileNetworkItAsksFirstEvenWithADamagedTipFile) {
+  engine::Application::info().reachability = engine::Reachability::CarrierDataNetwork;
+  WriteText(dataFolder / "PatchConfig.txt", "25|{7} broken\r\n 107 |Go|dropped\r\nx|y\n0|z\n26");
+  release.assets["core"] = "needed";
+  release.assets["extra"] = "optional";
+  release.tags["extra"] = {"Extra"};
+  const PublishedFiles files = Publish("2");
+  Begin();
+  EXPECT_EQ(AwaitBox(), "发现更新, 更新文件数量 1, 更新大小 0.1MB");
+  EXPECT_EQ(TextAt("btn_ok/Text"), "Go");
+  Step(20);
+  EXPECT_THAT(server.requests(".rawfile"), IsEmpty());
+  Press("btn_ok");
+  AwaitGame();
+  EXPECT_THAT(server.requests(files.bundles.at("extra")), IsEmpty());
+
+  SetReply({{"func_switch", {"predownload_all", "overlay_disable "}}});
+  GameEngine::StartUp();
+  AwaitBox();
+  Press("btn_ok");
+  AwaitGame();
+  EXPECT_EQ(server.requests(files.bundles.at("extra")).size(), 1u);
+  GameEngine::SetCameraOverlayMode(true);
+  EXPECT_TRUE(GameObject::Find("UIRoot/Camera"));
+}
+
+TEST_F(Launch, TheQueryCannotBeChangedByAStoredVersion) {
+  CacheUtil::SetString("AssetBundleVersionCache", "1&srv=other #");
+  Begin();
+  AwaitGame();
+  EXPECT_THAT(server.requests("/version").at(0).target,
+              testing::EndsWith(
+                  "&res_ver=1%26srv%3Dother%20%23&package_name=com.example.game&channel_id=1001"));
+}
+
+TEST_F(Launch, ASecondRunAsksForARestartOnlyWhenCodeHasChanged) {
+  Begin();
+  AwaitGame();
+  release.assets[kCode + "Combat.dll.bytes"] += "new";
+  Publish("2");
+  GameEngine::StartUp();
+  GameEngine::instance()->needRestart = true;
+  EXPECT_THAT(AwaitBox(), HasSubstr("更新成功,客户端需要重新启动"));
+  EXPECT_THAT(TakeCalls(), Contains("launch").Times(1));
+}
+
+TEST_F(Launch, AStartUpInMidDownloadLeavesNothingOfTheOldRun) {
+  release.assets["big"] = "half of it";
+  const std::string bundle = Publish("2").bundles.at("big");
+  server.On(bundle, {{.body = "half of it", .fault = ScriptedServer::Fault::Stall}});
+  Begin();
+  StepUntil([&] { return !server.requests(bundle).empty(); });
+  server.On(bundle, {});
+  GameEngine::StartUp();
+  AwaitGame();
+  EXPECT_THAT(console.problems(), IsEmpty());
+  EXPECT_THAT(TakeCalls(), Contains("launch").Times(1));
+}
+
+TEST_F(Launch, AnAutomaticPatchEndsAtItsFirstFailure) {
+  release.assets["missing"] = "x";
+  const std::string bundle = Publish("2").bundles.at("missing");
+  server.On(bundle, {{.status = 404}});
+  PatchConfig::SetResHost(server.Url());
+  const auto patch = [&](bool useActiveManifest) {
+    const auto operation = std::make_shared<PatchOperation>(
+        "DefaultPackage", "", packages::PlayMode::HostPlayMode, true,
+        PatchOperation::EDownloadMode::Tags, std::vector<std::string>(), useActiveManifest);
+    operation->Start();
+    Await(operation->Completion());
+    return operation->error();
+  };
+  EXPECT_THAT(patch(false),
+              testing::StartsWith("Download file failed. file:" + bundle + ", error:"));
+  server.On(bundle, {});
+  server.On(".version", {{.status = 500}});
+  EXPECT_EQ(patch(false), "Update package version failed.");
+  EXPECT_EQ(patch(true), "");
+}
+
+TEST_F(Launch, OutsidePlayModeNothingIsUpdatedOrLoaded) {
+  engine::Application::info().isPlaying = false;
+  Begin();
+  Step();
+  EXPECT_TRUE(GameEngine::instance()->isEnabled());
+  EXPECT_THAT(server.requests(), IsEmpty());
+
+  engine::Screen::SetResolution({1080, 2400}, false);
+  GameEngine::LoadQualitySettings();
+  EXPECT_EQ(engine::Screen::resolution(), (engine::Resolution{486, 1080}));
+}
+
+TEST_F(Launch, RestartsAndFramesLeaveMemoryThreadsAndDescriptorsFlat) {
+  const auto entries = [](const char* path) {
+    return std::distance(fs::directory_iterator(path), {});
+  };
+  const auto rounds = [&](int count) {
+    while (count-- > 0) {
+      GameEngine::StartUp();
+      GameEngine::instance()->needRestart = true;
+      AwaitGame();
+    }
+    Step(2);
+    console.Clear();
+    server.ForgetRequests();
+    java.calls.clear();
+  };
+  GameProbe::isRecording = false;
+  Begin();
+  AwaitGame();
+  rounds(10);
+  const auto threads = entries("/proc/self/task");
+  const auto descriptors = entries("/proc/self/fd");
+  const auto heap = static_cast<long>(mallinfo2().uordblks);
+
+  rounds(100);
+  EXPECT_EQ(AllocationsDuring([&] { Step(100'000); }), 0u);
+  EXPECT_LE(entries("/proc/self/task"), threads);
+  StepUntil([&] { return entries("/proc/self/fd") <= descriptors; });
+  const long growth = static_cast<long>(mallinfo2().uordblks) - heap;
+  std::cout << "The heap grew by " << growth << " bytes\n";
+  EXPECT_LT(growth, 512 * 1024);
+}
+
+}  // namespace

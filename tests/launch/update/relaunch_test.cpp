@@ -1,0 +1,35 @@
+#include "launch/update/updater.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> arguments;
+  std::string platform;
+  std::string opened;
+};
+
+class Relaunch : public EngineFixture, public testing::WithParamInterface<Case> {};
+
+TEST_P(Relaunch, GoesThroughTheStoreOnTheCommandLineAndQuits) {
+  std::string opened;
+  engine::Application::urlOpener = [&](const std::string& url) { opened = url; };
+  engine::Application::info().commandLine = GetParam().arguments;
+  core::Type::Find("FrameWork.Updater")->FindStaticMethod("OnPCRestart")->Invoke(nullptr, {});
+  EXPECT_EQ(FrameWork::Updater::launchPlatform(), GetParam().platform);
+  EXPECT_EQ(opened, GetParam().opened);
+  EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, Relaunch,
+    testing::Values(Case{{"game.exe", "-platform=Steam&x"}, "Steam", "steam://rungameid/0"},
+                    Case{{"/platform/game", "PLATFORM", "=", "\"wegame\""}, "wegame", ""},
+                    Case{{"game", "platform=\"We Game\""}, "\"We", ""},
+                    Case{{"game", "platform=,", "xplatform=taptap"},
+                         "taptap",
+                         "taptap://store.example.invalid/"
+                         "app?client_id=000000000000000000&platform=pc&auto_launch=true"},
+                    Case{{"game"}, "unknown", ""}));
+
+}  // namespace

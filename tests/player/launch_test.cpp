@@ -1,0 +1,161 @@
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+
+#include "platform/codec/text_encoding.h"
+#include "platform/engine/key_value_store.h"
+#include "support/player_fixture.h"
+#include "support/release_publisher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using Fault = ScriptedServer::Fault;
+using Player = PlayerFixture;
+
+TEST_F(Player, UpdatesOnceAndThenHasNothingToDo) {
+  ExpectRelease2();
+  EXPECT_THAT(
+      server.requests("/version").at(0).target,
+      HasSubstr("?srv=vob_publish&os_type=2&main_ver=2&sub_ver=16&res_ver=1&package_name="));
+  EXPECT_EQ(engine::KeyValueStore(data / "keys.store").GetInt("Res_State_Updated"), 1);
+
+  server.ForgetRequests();
+  const Run again = Play();
+  EXPECT_THAT(again.output,
+              AllOf(HasSubstr(kRelease2), Not(HasSubstr("error")), Not(HasSubstr("warning"))));
+  EXPECT_THAT(server.requests("/version").at(0).target, HasSubstr("&res_ver=2&"));
+  EXPECT_THAT(FetchedBundles(), IsEmpty());
+}
+
+TEST_F(Player, AFirstInstallWithoutAShippedReleaseFetchesEverything) {
+  UseEmptyApp();
+  ExpectRelease2();
+  EXPECT_THAT(server.requests("/version").at(0).target, HasSubstr("&res_ver=0&"));
+}
+
+TEST_F(Player, RunsTheShippedReleaseWhileTheHostHasNoOther) {
+  server.On(".version", {{.body = "1\n"}});
+  EXPECT_THAT(Play().output, HasSubstr(kRelease1));
+  EXPECT_THAT(FetchedBundles(), IsEmpty());
+}
+
+TEST_F(Player, AForcedUpgradeOnlyEverOpensItsAddress) {
+  SetVersionReply({{"ret", 1}, {"patch_url", R"(https:\/\/store.invalid)"}});
+  const Run run = Play("ok,ok");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_THAT(run.output,
+              ContainsRegex("open: https://store.invalid.*open: https://store.invalid"));
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(Player, ASuggestedUpgradeComesBackUntilItIsDeclined) {
+  SetVersionReply({{"ret", 2},
+                   {"main_ver", "3"},
+                   {"sub_ver", "1"},
+                   {"suggest_text", "Try 3.1"},
+                   {"patch_url", "https://store.invalid"}});
+  EXPECT_THAT(Play("ok,cancel").output,
+              ContainsRegex("box: Try 3.1.*open: https://store.invalid.*box: Try 3.1.*release 2"));
+  ExpectRelease2();
+}
+
+TEST_F(Player, AServerNoticeHoldsTheClientBackUntilItIsAdmitted) {
+  const std::string notice =
+      R"({"title":"维护","content":"Back soon","btn1":"Again","btn2":"Leave"})";
+  const auto closed =
+      VersionReply({{"status", 5}, {"reboot_notice", codec::ToBase64(core::AsBytes(notice))}});
+  server.On("/version", {closed, closed, VersionReply(core::Json::object())});
+  const Run left = Play("cancel");
+  EXPECT_EQ(left.exitCode, 1);
+  EXPECT_THAT(left.output, HasSubstr("box: 维护: Back soon [ok: Again] [cancel: Leave]"));
+  ExpectRelease2("ok");
+}
+
+TEST_F(Player, EveryBadReplyLeadsToTheNetworkDialogAndARetryGoesOn) {
+  server.On("/version", {{},
+                         {.body = "<html>"},
+                         {.body = R"({"status":"0"})"},
+                         {.body = R"({"res_urls":[null]})"},
+                         {.status = 500},
+                         {.body = "half of it", .fault = Fault::Cut},
+                         VersionReply({{"reboot_notice", "?"}})});
+  const Run run = Play("ok,ok,ok,ok,ok");
+  EXPECT_THAT(run.output, ContainsRegex("(box: 温馨提示: 当前网络不可用.*){5}release 2"));
+
+  versionUrl = ScriptedServer::DeadUrl();
+  EXPECT_EQ(Play("cancel").exitCode, 1);
+}
+
+TEST_F(Player, MovesOnSilentlyToTheThirdHost) {
+  ScriptedServer liar;
+  liar.On(".version", {{.body = "2"}});
+  liar.On(".manifest", {{.body = "<html>"}});
+  SetVersionReply({{"res_urls", {ScriptedServer::DeadUrl(), liar.Url(), server.Url()}}});
+  ExpectRelease2();
+  EXPECT_EQ(liar.requests(".manifest").empty(), false);
+}
+
+TEST_F(Player, OkAfterAFailedManifestStartsOverInsteadOfRunningTheOldRelease) {
+  std::atomic<bool> isHealthy = false;
+  server.Intercept([&](const auto& request, auto& reply) {
+    if (request.path.ends_with(".version") && server.requests(".version").size() > 1)
+      isHealthy = true;
+    if (request.path.ends_with(".manifest") && !isHealthy) reply = {.status = 404};
+  });
+  EXPECT_THAT(Play("ok").output, ContainsRegex("更新失败,请检查网络是否连接.*release 2"));
+}
+
+TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
+  std::atomic<int> badAnswers = 8;
+  server.Intercept([&](const auto& request, auto& reply) {
+    if (request.path.ends_with(HostFile("ombat.dll.bytes.rawfile").filename().string()) &&
+        badAnswers-- > 0)
+      reply.fault = Fault::Corrupt;
+  });
+  WriteText(data / "packages/stray", "");
+  EXPECT_THAT(Play("ok,cancel").output,
+              ContainsRegex("(更新失败,请稍后重试[^\n]*修复资源.*){2}release 2"));
+  EXPECT_FALSE(fs::exists(data / "packages/stray"));
+}
+
+TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {
+  const ReleasePublisher publisher;
+  TestRelease release = TestRelease::FromFolder("4", sample / "assets-2");
+  app = folder / "app";
+  publisher.Ship(TestRelease::FromFolder("1", sample / "assets-1"), app);
+  publisher.Publish(release, folder / "site" / kDistribution);
+  release.version = "3";
+  release.assets["Assets/RawResources/HotFix/Combat.dll.bytes"].resize(5000);
+  publisher.Publish(release, folder / "site" / kDistribution);
+  server.ServeFolder(folder / "site");
+  server.On(".version", {{.body = "3"}, {.body = "4"}});
+
+  EXPECT_THAT(Play("ok").output,
+              ContainsRegex("fail to load game logic.*启动失败.*restarting.*release 2"));
+}
+
+TEST_F(Player, QuitsInOrderInTheMiddleOfEachStage) {
+  for (const std::string ending : {"/version", ".version", ".manifest", "bytes.rawfile"}) {
+    std::atomic<bool> isReached = false;
+    server.Intercept([&isReached, ending](const auto& request, auto& reply) {
+      if (!request.path.ends_with(ending)) return;
+      reply = {.body = "half of it", .fault = Fault::Stall};
+      if (!isReached.exchange(true)) isReached.notify_all();
+    });
+    const auto player = StartPlayer();
+    isReached.wait(false);
+    player->Signal(SIGTERM);
+    EXPECT_EQ(player->AwaitExit(), 1) << ending;
+    EXPECT_THAT(player->output(), Not(AnyOf(HasSubstr("Sanitizer"), HasSubstr("error"),
+                                            HasSubstr("the time ran out"))));
+    server.Intercept(nullptr);
+  }
+  ExpectRelease2();
+}
+
+}  // namespace
