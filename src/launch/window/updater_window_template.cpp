@@ -18,7 +18,7 @@ using ui::TextAnchor;
 
 const core::Color kBrightText = {0.96f, 0.97f, 1, 1};
 const core::Color kBodyText = {0.82f, 0.86f, 0.92f, 1};
-const core::Color kAccent = {0.13f, 0.49f, 0.87f, 1};
+const core::Color kAccent = {0.09f, 0.38f, 0.75f, 1};
 const core::Color kQuiet = {0.25f, 0.30f, 0.39f, 1};
 const core::Color kPanel = {0.11f, 0.14f, 0.21f, 1};
 const core::Color kShade = {0.01f, 0.02f, 0.05f, 0.78f};
@@ -77,7 +77,7 @@ void AddButtons(const Ref<GameObject>& box) {
 
 void AddBox(std::string name, const Ref<GameObject>& window, core::Vector2 size) {
   const auto box =
-      CreateElement(std::move(name), window, Placement::At({0.5f, 0.5f}, {0, 40}, size));
+      CreateElement(std::move(name), window, Placement::At({0.5f, 0.5f}, {0, 28}, size));
   // Dims the whole screen, whatever its shape, and takes the clicks that miss the box.
   AddImage("Shade", box, {.sizeDelta = {10'000, 10'000}}, {0, 0, 0, 0.45f});
   AddImage("Edge", box, Placement::Fill(-2, -2, -2, -2), kQuiet, 26);
@@ -106,9 +106,9 @@ Ref<GameObject> BuildWindow() {
       ui::RectOf(*AddImage("Fill", bar, Placement::Fill(), {0.25f, 0.66f, 1, 1}, 8));
   AddText("txt_tips", bar, Placement::Row(0, 36, 96), 34, TextAnchor::LowerLeft);
 
-  AddBox("MessgeBox", window, {960, 520});
-  AddBox("Notice", window, {1200, 720});
-  AddBox("UpgradeNotice", window, {1200, 720});
+  AddBox("MessgeBox", window, {960, 508});
+  AddBox("Notice", window, {1200, 698});
+  AddBox("UpgradeNotice", window, {1200, 698});
   root->AddComponent<GameUpdaterWindow>();
   return root;
 }
