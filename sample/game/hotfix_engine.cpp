@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "game/home_screen.h"
 #include "game/releases.h"
 #include "launch/hotfix/game_entry.h"
 
@@ -11,6 +12,7 @@ struct HotfixEngine {
     std::cout << core::Format("sample game running: release {0} ({1})\n", sample::HotfixRelease(),
                               sample::DescribeHotfix())
               << std::flush;
+    sample::ShowHomeScreen();
 
     // A game with more to do would complete the record in a later frame.
     auto launch = std::make_shared<AsyncCompleteOperation<bool>>();

@@ -62,7 +62,7 @@ void Declare(CLI::App& parser, Options& options) {
   parser
       .add_option_function<std::string>(
           "--answer", [&](const std::string& list) { options.answers = ParseAnswers(list); },
-          "Press these buttons in the message boxes, in order")
+          "Without a window, press these buttons in the message boxes, in order")
       ->option_text("ok,cancel,...");
   parser
       .add_option_function<double>(
