@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "platform/core/file.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "support/child_process.h"
+#include "support/scripted_server.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An X server of the test's own, whose screen is a file.
+class VirtualDisplay {
+ public:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 720;
+
+  explicit VirtualDisplay(const std::filesystem::path& folder)
+      : _screenFile(folder / "Xvfb_screen0"),
+        _server({"sh", "-c", "exec \"$@\" 2>/dev/null", "sh", "Xvfb", "-displayfd", "1", "-noreset",
+                 "-nolisten", "tcp", "-extension", "GLX", "-fbdir", folder, "-screen", "0",
+                 core::Format("{0}x{1}x24", kWidth, kHeight)}) {
+    if (!_server.AwaitOutput("\n")) throw std::runtime_error("Xvfb did not start");
+  }
+
+  // Lets the server remove its socket.
+  ~VirtualDisplay() {
+    _server.Signal(SIGTERM);
+    _server.AwaitExit();
+  }
+
+  // The command line that runs a program on this display.
+  [[nodiscard]] std::vector<std::string> With(std::vector<std::string> command) const {
+    command.insert(
+        command.begin(),
+        {"env", core::Format("DISPLAY=:{0}", core::Trim(_server.output())), "SDL_VIDEODRIVER=x11",
+         "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"});
+    return command;
+  }
+
+  // Waits until a blue button is on the screen, and gives a point on it.
+  [[nodiscard]] std::pair<int, int> AwaitBlueButton() const {
+    const auto deadline = std::chrono::steady_clock::now() + 1min;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto point = FindBlueButton()) return *point;
+      std::this_thread::sleep_for(50ms);
+    }
+    throw std::runtime_error("No button appeared");
+  }
+
+ private:
+  // A patch of one blue, too tall for the progress bar, whose surroundings are the dark panel.
+  [[nodiscard]] std::optional<std::pair<int, int>> FindBlueButton() const {
+    const core::Bytes file = core::ReadFile(_screenFile);
+    // The file ends with the rows, of blue, green, red and padding bytes.
+    const auto pixel = [&](int x, int y) {
+      return core::ByteView(file).last(4UL * kWidth * kHeight).subspan(4UL * (y * kWidth + x), 3);
+    };
+    for (int y = 0; y < kHeight - 80; y += 8) {
+      for (int x = 0; x < kWidth - 160; x += 8) {
+        const core::ByteView color = pixel(x, y);
+        if (color[0] > 160 && color[2] < 60 && std::ranges::equal(color, pixel(x + 160, y + 40)) &&
+            pixel(x, y + 70)[0] < 80) {
+          return std::pair(x + 80, y + 20);
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::filesystem::path _screenFile;
+  ChildProcess _server;
+};
+
+TEST(PlayerWindow, AClickOnRetryLeadsThroughTheUpdateToTheGame) {
+  const std::filesystem::path build =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+  const TempFolder folder;
+  const VirtualDisplay display(folder / "");
+  const int port = FreePort();
+  ChildProcess player(display.With({build / "bin/keel-player", "--app", build / "sample/app",
+                                    "--data", folder / "data", "--frames", "5", "--version-url",
+                                    core::Format("http://127.0.0.1:{0}/version.php", port)}));
+  const auto [x, y] = display.AwaitBlueButton();
+
+  ScriptedServer server(port);
+  server.ServeFolder(build / "sample/site");
+  server.On("/version.php",
+            {{.body = core::Format(R"({{"status":0,"res_url":"{0}"}})", server.Url())}});
+  ChildProcess mouse(
+      display.With({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+  ASSERT_EQ(mouse.AwaitExit(), 0) << mouse.output();
+
+  EXPECT_EQ(player.AwaitExit(), 0) << player.output();
+  EXPECT_THAT(player.output(), testing::HasSubstr("sample game running: release 2"));
+}
+
+}  // namespace
