@@ -1,0 +1,90 @@
+#include "foundation/tables/byte_buf.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/text.h"
+
+namespace Tarn::Serialization {
+
+constinit core::Delegate<std::string(core::ByteView)> ByteBuf::StringCacheFinder;
+
+ByteBuf::ByteBuf(int capacity, Releaser releaser)
+    : _bytes(core::Bytes(std::max(capacity, 0))), _releaser(std::move(releaser)) {}
+
+void ByteBuf::Replace(const ByteArray& bytes, int beginPos, int endPos) {
+  _bytes = bytes;
+  _readerIndex = beginPos;
+  _writerIndex = endPos;
+}
+
+ByteBuf ByteBuf::FromString(std::string_view value) {
+  core::Bytes bytes;
+  for (const std::string_view part : core::Split(value, ',')) {
+    const auto byte = core::ParseInteger<std::uint8_t>(part);
+    if (!byte) throw core::FormatError(core::Format("\"{0}\" is no number from 0 to 255", part));
+    bytes.push_back(*byte);
+  }
+  return ByteBuf(std::move(bytes));
+}
+
+void ByteBuf::Fail() { throw SerializationError(); }
+
+core::ByteView ByteBuf::Unread() const {
+  const int size = Size();
+  return {Peek(size), static_cast<std::size_t>(size)};
+}
+
+void ByteBuf::DiscardReadBytes() {
+  const core::ByteView unread = Unread();
+  if (!unread.empty()) std::memmove(_bytes.data(), unread.data(), unread.size());
+  _writerIndex -= _readerIndex;
+  _readerIndex = 0;
+}
+
+void ByteBuf::MakeRoom(int size) {
+  const core::ByteView unread = Unread();
+  const int need = Narrow(std::ssize(unread) + size);
+  if (need < Capacity()) return DiscardReadBytes();
+
+  std::int64_t capacity = std::max(Capacity(), MIN_CAPACITY);
+  while (capacity < need) capacity *= 2;
+  core::Bytes grown(std::min<std::int64_t>(capacity, std::numeric_limits<int>::max()));
+  std::ranges::copy(unread, grown.begin());
+  Replace(std::move(grown), 0, Size());
+}
+
+void ByteBuf::Release() {
+  if (_releaser) _releaser(*this);
+}
+
+core::Bytes ByteBuf::CopyData() const {
+  const core::ByteView unread = Unread();
+  return {unread.begin(), unread.end()};
+}
+
+bool ByteBuf::Equals(const ByteBuf& other) const {
+  return std::ranges::equal(Unread(), other.Unread());
+}
+
+bool ByteBuf::Equals(const core::Object* other) const {
+  const auto* buffer = dynamic_cast<const ByteBuf*>(other);
+  return buffer && Equals(*buffer);
+}
+
+int ByteBuf::GetHashCode() const {
+  std::uint32_t hash = 17;
+  for (const std::uint8_t byte : Unread()) hash = hash * 23 + byte;
+  return static_cast<int>(hash);
+}
+
+std::string ByteBuf::ToString() const {
+  std::string text;
+  for (const std::uint8_t byte : Unread()) {
+    if (!text.empty()) text += '.';
+    text += core::FormatArg(byte).Text("X2");
+  }
+  return text;
+}
+
+}  // namespace Tarn::Serialization

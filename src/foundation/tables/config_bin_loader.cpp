@@ -1,0 +1,44 @@
+#include "foundation/tables/config_bin_loader.h"
+
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/core/type_name.h"
+#include "platform/engine/console.h"
+
+namespace {
+
+// The trailer is a byte array: one byte for its size, and then these.
+constexpr int kTrailerContent = 4;
+
+}  // namespace
+
+ConfigTable<std::shared_ptr<IConfig>> ConfigBinLoader::LoadBin(const core::Type& type,
+                                                               const ByteArray& bytes) {
+  ConfigTable<std::shared_ptr<IConfig>> table;
+  ReadRecords(type.fullName(), bytes, [&](ByteBuf& buffer) {
+    auto record = std::dynamic_pointer_cast<IConfig>(type.Create());
+    if (!record) throw core::InvalidCastError(type.fullName() + " is not a table record");
+    record->Deserialize(buffer);
+    const int id = record->GetKey();
+    return Outcome{id, table.Add(id, std::move(record))};
+  });
+  return table;
+}
+
+std::string ConfigBinLoader::NameOf(std::type_index type) {
+  if (const core::Type* registered = core::Type::Of(type)) return registered->fullName();
+  return core::ReplaceAll(core::FullTypeName(type), "::", ".");
+}
+
+void ConfigBinLoader::ReadRecords(const std::string& typeName, const ByteArray& bytes,
+                                  const core::Delegate<Outcome(ByteBuf&)>& readRecord) {
+  ByteBuf buffer(bytes);
+  do {
+    const auto [id, isNew] = readRecord(buffer);
+    if (!isNew) engine::Console::LogError(core::Format("配置{0} id: {1} 重复.", typeName, id));
+  } while (buffer.Remaining() > 1 + kTrailerContent);
+
+  if (buffer.ReadBytes().size() != kTrailerContent) {
+    throw core::InvalidOperationError("二进制文件" + typeName + "版本不一致");
+  }
+}
