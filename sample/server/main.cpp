@@ -18,6 +18,10 @@ constexpr const char* kUsage =
     "Serves the folder SITE on a free loopback port, and prints its version address.\n";
 constexpr const char* kAddress = "127.0.0.1";
 constexpr const char* kVersionPath = "/version/version.php";
+constexpr const char* kReply = R"({{"status":0,"ret":0,"res_url":"{0}","cg_urls":["{0}/CG"]}})";
+
+// On a slow line the new video comes this late, so that the packaged one is seen first.
+constexpr std::chrono::seconds kVideoDelay{5};
 
 // Holds a file back for as long as it would take on one line that all requests share.
 void Throttle(std::size_t bytes, unsigned kibPerSecond) {
@@ -43,13 +47,14 @@ int main(int argc, char** argv) {
 
   const std::string host = core::Format("http://{0}:{1}", kAddress, port);
   server.Get(kVersionPath, [&](const httplib::Request&, httplib::Response& response) {
-    response.set_content(core::Format(R"({{"status":0,"ret":0,"res_url":"{0}"}})", host),
-                         "application/json");
+    response.set_content(core::Format(kReply, host), "application/json");
   });
   if (*rate > 0) {
-    server.set_file_request_handler([&](const httplib::Request&, httplib::Response& response) {
-      Throttle(response.body.size(), *rate);
-    });
+    server.set_file_request_handler(
+        [&](const httplib::Request& request, httplib::Response& response) {
+          if (request.path.ends_with(".mp4")) std::this_thread::sleep_for(kVideoDelay);
+          Throttle(response.body.size(), *rate);
+        });
   }
   server.set_tcp_nodelay(true);
 

@@ -56,7 +56,7 @@ Player::Outcome Player::Run() {
   });
   const std::unique_ptr<Frontend> frontend = CreateFrontend();
   const core::ScopeExit shutDown([this] { _host.Shutdown(); });
-  LoadStartScene();
+  LoadStartScene(hasWindow());
 
   // A late frame is not made up for by hurrying the next ones.
   for (auto due = Clock::now(); !engine::Application::isQuitting();
@@ -75,8 +75,10 @@ Player::Outcome Player::Run() {
   return {_hasGameRun ? ExitCode::Success : ExitCode::GameDidNotRun};
 }
 
+bool Player::hasWindow() const { return !_options.headless && desktop::HasDisplay(); }
+
 std::unique_ptr<Frontend> Player::CreateFrontend() {
-  if (!_options.headless && desktop::HasDisplay()) return std::make_unique<WindowFrontend>(_host);
+  if (hasWindow()) return std::make_unique<WindowFrontend>(_host);
   const auto onUnanswered = [this](std::string_view why) { Fail(ExitCode::Unanswered, why); };
   return std::make_unique<HeadlessMirror>(_terminal, _options.answers, onUnanswered);
 }

@@ -33,6 +33,7 @@ class Player {
  private:
   using Clock = std::chrono::steady_clock;
 
+  [[nodiscard]] bool hasWindow() const;
   [[nodiscard]] std::unique_ptr<Frontend> CreateFrontend();
   void RunFrame();
   void QuitWhenDue();

@@ -5,6 +5,7 @@
 #include "launch/window/ui_root.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "player/opening.h"
 
 namespace player {
 namespace {
@@ -17,9 +18,10 @@ void CreateLauncher() {
 
 }  // namespace
 
-void LoadStartScene() {
-  engine::Scene::Load([] {
-    CreateUIRoot();
+void LoadStartScene(bool withOpening) {
+  engine::Scene::Load([withOpening] {
+    const auto uiRoot = CreateUIRoot();
+    if (withOpening) CreateOpening(uiRoot);
     CreateLauncher();
   });
 }

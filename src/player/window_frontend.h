@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/media/decoders.h"
 #include "platform/desktop/window/window.h"
 #include "player/frontend.h"
 
@@ -8,7 +9,7 @@ namespace player {
 // The frontend with a window, which the user answers with mouse and keys.
 class WindowFrontend : public Frontend {
  public:
-  explicit WindowFrontend(engine::Host& host) : _window(host) {}
+  explicit WindowFrontend(engine::Host& host) : _window(host) { desktop::InstallDecoders(); }
 
   void Poll() override { _window.PollInput(); }
 

@@ -1,5 +1,6 @@
 #include "launch/host/game_engine.h"
 #include "launch/version/patch_config.h"
+#include "launch/version/patcher.h"
 #include "platform/core/file.h"
 #include "platform/core/format.h"
 #include "platform/core/scope_exit.h"
@@ -27,7 +28,8 @@ tasks::Task<> VideoPlayController::CheckDownload() {
   useFolder(DefaultVideoFolder());
   while (!PatchConfig::patchInfo()) co_await tasks::NextFrame();
 
-  const std::vector<std::string> folders = UnescapeUrl(PatchConfig::patchInfo()->cg_urls);
+  const std::vector<std::string> folders =
+      FrameWork::Patcher::ParseUrl(PatchConfig::patchInfo()->cg_urls);
   if (folders.empty()) co_return;
   if (!folders.front().empty()) useFolder(folders.front());
   const bool isNeeded = co_await IsNeedDownload();

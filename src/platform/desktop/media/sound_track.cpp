@@ -81,7 +81,10 @@ void SoundTrack::OpenDevice() {
                 {reinterpret_cast<float*>(output), static_cast<std::size_t>(size) / sizeof(float)});
           },
       .userdata = this};
-  _device = SDL_OpenAudioDevice(nullptr, SDL_FALSE, &format, nullptr, 0);
+  // Trying to open a device where there is none fills the terminal with the driver's complaints.
+  if (SDL_GetNumAudioDevices(SDL_FALSE) != 0) {
+    _device = SDL_OpenAudioDevice(nullptr, SDL_FALSE, &format, nullptr, 0);
+  }
   if (!_device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
