@@ -96,6 +96,13 @@ struct ScriptedServer::State {
         const std::string zeros(64 * 1024, '\0');
         return sink.write(zeros.data(), zeros.size());
       });
+    } else if (reply.fault == Fault::Trickle) {
+      out.set_content_provider(
+          reply.body.size(), reply.contentType,
+          [body = reply.body](std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write(body.data() + offset, std::min(rest, body.size() / 15 + 1));
+          });
     } else if (!reply.body.empty()) {
       out.set_content_provider(reply.body.size() * reply.repeat, reply.contentType,
                                [this, reply](std::size_t, std::size_t, httplib::DataSink& sink) {

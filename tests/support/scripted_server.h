@@ -26,6 +26,7 @@ class ScriptedServer {
     Cut,      // sends half the body, then closes
     Corrupt,  // flips a bit of the last byte
     Endless,  // sends zeros for ever
+    Trickle,  // sends the body in pieces, over a second and a half
   };
 
   struct Reply {

@@ -95,6 +95,12 @@ TEST_F(Downloads, NeverCacheWhatAHostileHostSends) {
   }
 }
 
+TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
+  Prepare(1);
+  server.On(files["0"], {{.body = ReadText(site / files["0"]), .fault = Fault::Trickle}});
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0, .timeout = 1s}))->error(), "");
+}
+
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
   Prepare(2);
   packages::PackageManager::DestroyPackage(kPackage);
