@@ -1,13 +1,11 @@
-#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <thread>
 
 #include "platform/core/file.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
-#include "support/child_process.h"
-#include "support/scripted_server.h"
-#include "support/temp_folder.h"
+#include "support/player_fixture.h"
 
 namespace {
 
@@ -76,27 +74,24 @@ class VirtualDisplay {
   ChildProcess _server;
 };
 
-TEST(PlayerWindow, AClickOnRetryLeadsThroughTheUpdateToTheGame) {
-  const std::filesystem::path build =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-  const TempFolder folder;
+using PlayerWindow = PlayerFixture;
+
+TEST_F(PlayerWindow, AClickOnRetryLeadsThroughTheUpdateToTheGame) {
   const VirtualDisplay display(folder / "");
   const int port = FreePort();
-  ChildProcess player(display.With({build / "bin/keel-player", "--app", build / "sample/app",
-                                    "--data", folder / "data", "--frames", "5", "--version-url",
-                                    core::Format("http://127.0.0.1:{0}/version.php", port)}));
+  ChildProcess player(
+      display.With({binaries / "keel-player", "--app", app, "--data", data, "--frames", "5",
+                    "--version-url", core::Format("http://127.0.0.1:{0}/version", port)}));
   const auto [x, y] = display.AwaitBlueButton();
 
-  ScriptedServer server(port);
-  server.ServeFolder(build / "sample/site");
-  server.On("/version.php",
-            {{.body = core::Format(R"({{"status":0,"res_url":"{0}"}})", server.Url())}});
+  ScriptedServer versionServer(port);
+  versionServer.On("/version", {VersionReply(core::Json::object())});
   ChildProcess mouse(
       display.With({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
   ASSERT_EQ(mouse.AwaitExit(), 0) << mouse.output();
 
   EXPECT_EQ(player.AwaitExit(), 0) << player.output();
-  EXPECT_THAT(player.output(), testing::HasSubstr("sample game running: release 2"));
+  EXPECT_THAT(player.output(), testing::HasSubstr(kRelease2));
 }
 
 }  // namespace
