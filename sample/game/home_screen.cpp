@@ -81,7 +81,7 @@ void ShowHomeScreen() {
   AddText(screen, Placement::Row(1, -170, 150), 104, core::Format("Release {0}", HotfixRelease()));
   AddText(screen, Placement::Row(1, -330, 56), 36, DescribeHotfix());
   const auto rate = AddText(screen, Placement::Row(1, -40, 56, 56), 36);
-  rate->alignment = TextAnchor::MiddleRight;
+  rate->alignment = TextAnchor::MiddleLeft;
   rate->gameObject()->AddComponent<FPSCounter>();
   AddStressTool(screen);
 }
