@@ -21,14 +21,14 @@ class PatchNode : public IUpdater {
   void OnUpdate() override {}
   void OnExit() override { Stop(); }
 
-  void Stop() { _routines.StopAll(); }
+  void Stop();
 
  protected:
   // Changing the state or reporting a failure must be the last thing that it does.
   virtual tasks::Routine Work() = 0;
 
-  static void ReportStage(int tipId,
-                          FrameWork::ResUpdateState state = FrameWork::ResUpdateState::None);
+  // False when a listener has stopped or left this node: its work must not begin then.
+  bool ReportStage(int tipId, FrameWork::ResUpdateState state = FrameWork::ResUpdateState::None);
 
   // Throws InvalidCastError when the key is absent or holds something else.
   template <class T>
@@ -52,4 +52,5 @@ class PatchNode : public IUpdater {
 
  private:
   tasks::RoutineGroup _routines;
+  int _stopCount = 0;
 };

@@ -41,8 +41,15 @@ const std::shared_ptr<packages::Package>& Expect(
 
 }  // namespace
 
-void PatchNode::ReportStage(int tipId, ResUpdateState state) {
+void PatchNode::Stop() {
+  ++_stopCount;
+  _routines.StopAll();
+}
+
+bool PatchNode::ReportStage(int tipId, ResUpdateState state) {
+  const int stopCount = _stopCount;
   UpdateEvents::PatchStatesChange::Broadcast(PatchConfig::Tip(tipId), state);
+  return _stopCount == stopCount;
 }
 
 std::shared_ptr<packages::Package> PatchNode::package() const {
@@ -50,19 +57,21 @@ std::shared_ptr<packages::Package> PatchNode::package() const {
 }
 
 tasks::Routine Initializer::Work() {
-  ReportStage(TipConfig::ResUpdateTipInitPackage);
+  if (!ReportStage(TipConfig::ResUpdateTipInitPackage)) co_return;
   const OnFinish onFinish = [this](packages::OperationStatus status, const std::string& error,
                                    const std::string&) {
     if (status == packages::OperationStatus::Succeed) return _machine->ChangeState<UpdateVersion>();
     Console::LogWarning(error);
     UpdateEvents::InitFailed::SendEventMessage();
   };
-  return InitPackage(Read<packages::PlayMode>("PlayMode"), Read<std::string>("PackageName"),
-                     Read<std::string>("BuildPipeline"), onFinish);
+  tasks::Routine initialization =
+      InitPackage(Read<packages::PlayMode>("PlayMode"), Read<std::string>("PackageName"),
+                  Read<std::string>("BuildPipeline"), onFinish);
+  co_await initialization;
 }
 
 tasks::Routine UpdateVersion::Work() {
-  ReportStage(TipConfig::ResUpdateTipVersion);
+  if (!ReportStage(TipConfig::ResUpdateTipVersion)) co_return;
   const auto request = Expect(package())->RequestVersion(true, kVersionTimeout);
   co_await Finish(request);
   if (request->succeeded()) {
@@ -75,7 +84,7 @@ tasks::Routine UpdateVersion::Work() {
 }
 
 tasks::Routine UpdateManifest::Work() {
-  ReportStage(TipConfig::ResUpdateTipManifest);
+  if (!ReportStage(TipConfig::ResUpdateTipManifest)) co_return;
   const auto update = Expect(package())->UpdateManifest(Read<std::string>("PackageVersion"), true,
                                                         kManifestTimeout);
   co_await Finish(update);
@@ -88,7 +97,7 @@ tasks::Routine UpdateManifest::Work() {
 }
 
 tasks::Routine CreateDownloader::Work() {
-  ReportStage(TipConfig::ResUpdateTipCreateDownloader);
+  if (!ReportStage(TipConfig::ResUpdateTipCreateDownloader)) co_return;
   const Mode mode = ReadOr("DownloadMode", Mode::Core);
   auto tags = ReadOr("DownloadTags", std::vector<std::string>());
   if (mode == Mode::Core || tags.empty())
@@ -117,7 +126,7 @@ tasks::Routine CreateDownloader::Work() {
 }
 
 tasks::Routine DownloadFile::Work() {
-  ReportStage(TipConfig::ResUpdateTipDownload);
+  if (!ReportStage(TipConfig::ResUpdateTipDownload)) co_return;
   co_await tasks::Delay(kPauseBeforeDownload, tasks::TimeMode::Unscaled);
 
   float budget = kSecondsToWaitForDownloader;
@@ -150,7 +159,7 @@ tasks::Routine DownloadComplete::Work() {
 }
 
 tasks::Routine ClearCache::Work() {
-  ReportStage(TipConfig::ResUpdateTipClearCache, ResUpdateState::UpdateSuccess);
+  if (!ReportStage(TipConfig::ResUpdateTipClearCache, ResUpdateState::UpdateSuccess)) co_return;
   const auto clearing = Expect(package())->ClearUnusedCacheFiles();
   co_await Finish(clearing);
   _machine->ChangeState<UpdateComplete>();

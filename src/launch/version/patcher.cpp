@@ -47,6 +47,8 @@ tasks::Task<ResUpdateState> Patcher::Check(std::string preloadedVersion) {
       loader->Reset();
       ShowNetworkDialog();
       reply = co_await AsyncCompleteExtensions::WaitResult(loader, token);
+      // A later endpoint can answer while the dialog for an earlier one is still showing.
+      if (reply) _updateWindows->CloseMessageBox();
       continue;
     }
     if (reply->ret == kForcedUpgrade) {

@@ -5,25 +5,18 @@
 
 #include "foundation/settings/cache_util.h"
 #include "launch/config/launch_config.h"
+#include "launch/flow/launch_fixture.h"
 #include "launch/host/game_engine.h"
-#include "launch/host/game_launcher.h"
 #include "launch/update/update_events.h"
 #include "launch/update/updater.h"
 #include "launch/version/patch_config.h"
-#include "launch/window/ui_root.h"
 #include "platform/core/type_builder.h"
-#include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/packages/package_manager.h"
 #include "platform/ui/canvas.h"
 #include "support/allocations.h"
-#include "support/build_folder.h"
-#include "support/engine_fixture.h"
-#include "support/java_side.h"
-#include "support/release_publisher.h"
-#include "support/scripted_server.h"
 
 namespace {
 
@@ -49,62 +42,7 @@ struct GameProbe {
 const core::Type& kProbe = core::Module::Application().Add(
     core::TypeBuilder<GameProbe>("GameProbe").Method("Hear", &GameProbe::Hear));
 
-class Launch : public EngineFixture {
- protected:
-  Launch() {
-    release.assets[kCode + "Hotfix.dll.bytes"] =
-        ReadText(BuildFolder() / "tests/launch/flow/Hotfix.dll.bytes");
-    publisher.Ship(release, appFolder);
-    publisher.Trust();
-    Publish("1");
-    server.ServeFolder(folder / "site");
-    SetReply(core::Json::object());
-    engine::Settings::Override("patchServerUrl", server.Url("/version"));
-  }
-
-  PublishedFiles Publish(std::string version) {
-    release.version = std::move(version);
-    return publisher.Publish(release, folder / "site" / ReleasePublisher::kDistributionPath);
-  }
-
-  void SetReply(core::Json reply) {
-    reply["res_url"] = server.Url();
-    server.On("/version", {{.body = core::WriteJson(reply)}});
-  }
-
-  static void Begin() {
-    engine::Scene::Load([] {
-      CreateUIRoot();
-      Spawn<LaunchConfig>()->gameObject()->AddComponent<GameLauncher>();
-    });
-  }
-
-  void AwaitGame() {
-    StepUntil([] { return GameEngine::instance()->isEnabled(); });
-  }
-
-  static std::string TextAt(const std::string& path) {
-    const auto object = GameObject::Find(path);
-    return object ? object->GetComponent<ui::Text>()->text : "";
-  }
-
-  std::string AwaitBox() {
-    StepUntil([] { return !!GameObject::Find("Buttons/btn_ok"); });
-    return TextAt("Viewport/Content/Notice");
-  }
-
-  static void Press(const std::string& button) {
-    GameObject::Find(button)->GetComponent<ui::Button>()->Press();
-  }
-
-  static std::vector<std::string> TakeCalls() { return std::exchange(GameProbe::calls, {}); }
-
-  const std::string kCode = "Assets/RawResources/HotFix/";
-  JavaSide java;
-  ReleasePublisher publisher;
-  TestRelease release = TestRelease::FromFolder("1", BuildFolder() / "sample/assets-1");
-  ScriptedServer server;
-};
+std::vector<std::string> TakeCalls() { return std::exchange(GameProbe::calls, {}); }
 
 TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
   java.Answer("IsSdkInitialized", false);

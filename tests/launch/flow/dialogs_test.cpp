@@ -1,0 +1,54 @@
+#include "foundation/settings/cache_util.h"
+#include "launch/flow/launch_fixture.h"
+#include "launch/version/patch_config.h"
+#include "platform/packages/package_manager.h"
+
+namespace {
+
+using Tip = Patch::Config::TipConfig;
+using testing::ElementsAre;
+
+using Dialogs = Launch;
+
+TEST_F(Dialogs, TheEarlyNetworkDialogGoesWhenALaterEndpointAnswers) {
+  engine::Settings::Override("patchServerUrl",
+                             ScriptedServer::DeadUrl() + "||" + server.Url("/version"));
+  server.On("/version", {{.status = 500}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  SetReply(core::Json::object());
+  Press("btn_ok");
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  StepUntil([] { return PatchConfig::patchInfo() != nullptr; });
+  EXPECT_FALSE(engine::GameObject::Find("btn_ok"));
+}
+
+TEST_F(Dialogs, ASuggestionWithoutAnAddressLetsTheGameStart) {
+  SetReply({{"ret", 2}, {"suggest_text", R"(new\\nversion)"}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), "new\nversion");
+  Press("btn_ok");
+  AwaitGame();
+  EXPECT_THAT(console.errors(), ElementsAre("整包更新地址为空"));
+  EXPECT_FALSE(CacheUtil::HasKey("CHECKPATCH_UPDATE_TIP"));
+}
+
+TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {
+  release.assets["slow"] = "never complete";
+  release.assets["lost"] = "not found";
+  const auto bundles = Publish("2").bundles;
+  server.On(bundles.at("slow"),
+            {{.body = "never complete", .fault = ScriptedServer::Fault::Stall}});
+  server.On(bundles.at("lost"), {{.status = 404}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload));
+  server.On(bundles.at("slow"), {});
+  server.On(bundles.at("lost"), {});
+  Press("btn_cancel");
+  EXPECT_FALSE(std::filesystem::exists(packages::PackageManager::rootFolder()));
+  AwaitGame();
+  EXPECT_EQ(server.requests(".manifest").size(), 2);
+  EXPECT_TRUE(packages::Downloader::onStartDownload.empty());
+}
+
+}  // namespace
