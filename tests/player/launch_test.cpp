@@ -117,10 +117,10 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
         badAnswers-- > 0)
       reply.fault = Fault::Corrupt;
   });
-  WriteText(data / "packages/stray", "");
+  WriteText(data / "Packages/stray", "");
   EXPECT_THAT(Play("ok,cancel").output,
               ContainsRegex("(更新失败,请稍后重试[^\n]*修复资源.*){2}release 2"));
-  EXPECT_FALSE(fs::exists(data / "packages/stray"));
+  EXPECT_FALSE(fs::exists(data / "Packages/stray"));
 }
 
 TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {
