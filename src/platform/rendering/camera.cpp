@@ -6,14 +6,11 @@
 
 #include <cmath>
 
-#include "platform/engine/engine_types.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 
 namespace rendering {
 namespace {
-
-[[maybe_unused]] const core::Type& kType = engine::RegisterEngineType<Camera>();
 
 std::vector<engine::Ref<Camera>> enabledCameras;
 

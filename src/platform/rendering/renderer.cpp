@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine_types.h"
 #include "platform/engine/transform.h"
 
 namespace rendering {
 namespace {
-
-[[maybe_unused]] const core::Type& kType = engine::RegisterEngineType<Renderer>();
 
 std::vector<Renderer*> enabledRenderers;
 
