@@ -1,23 +1,16 @@
 #pragma once
 
-#include <cstdint>
+#include <concepts>
 #include <limits>
 #include <type_traits>
 
 class Number {
  public:
-  // Shifts right with zeros entering at the top. A shift by the full width gives 0; beyond that,
-  // and below 0, the count wraps around.
-  [[nodiscard]] static constexpr std::int32_t RightMove(std::int32_t value, int pos) {
-    return Shift(value, pos);
-  }
-  [[nodiscard]] static constexpr std::int64_t RightMove(std::int64_t value, int pos) {
-    return Shift(value, pos);
-  }
-
- private:
-  template <class Integer>
-  static constexpr Integer Shift(Integer value, int pos) {
+  // Shifts a 32-bit or 64-bit integer right with zeros entering at the top. A shift by the full
+  // width gives 0; beyond that, and below 0, the count wraps around.
+  template <std::signed_integral Integer>
+    requires(sizeof(Integer) >= 4)
+  [[nodiscard]] static constexpr Integer RightMove(Integer value, int pos) {
     using Bits = std::make_unsigned_t<Integer>;
     if (pos == 0) return value;
     const unsigned rest = (static_cast<unsigned>(pos) - 1) % std::numeric_limits<Bits>::digits;
