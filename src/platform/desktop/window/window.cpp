@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/desktop/window/canvas_painter.h"
+#include "platform/engine/clipboard.h"
+#include "platform/engine/console.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
 #include "platform/ui/event_system.h"
@@ -158,6 +160,9 @@ class Window::State {
   core::Subscription _drawing = engine::Host::onRender.Subscribe({this, &State::Draw});
   core::Subscription _resizing =
       Screen::onSettingsApplied.Subscribe({this, &State::ApplyScreenSettings});
+  core::Subscription _copying = engine::Clipboard::onCopy.Subscribe([](const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) engine::Console::LogError(SDL_GetError());
+  });
 };
 
 Window::Window(engine::Host& host) : _state(std::make_unique<State>(host)) {}
