@@ -31,12 +31,13 @@ class VirtualDisplay {
     _server.AwaitExit();
   }
 
-  // The command line that runs a program on this display.
+  // The command line that runs a program on this display. It gets no graphics driver and no session
+  // bus, whose libraries leak.
   [[nodiscard]] std::vector<std::string> With(std::vector<std::string> command) const {
-    command.insert(
-        command.begin(),
-        {"env", core::Format("DISPLAY=:{0}", core::Trim(_server.output())), "SDL_VIDEODRIVER=x11",
-         "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"});
+    command.insert(command.begin(),
+                   {"env", core::Format("DISPLAY=:{0}", core::Trim(_server.output())),
+                    "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+                    "SDL_FRAMEBUFFER_ACCELERATION=0", "DBUS_SESSION_BUS_ADDRESS=disabled:"});
     return command;
   }
 
