@@ -1,0 +1,3 @@
+#include "platform/runtime/assembly_entry.h"
+
+KEEL_ASSEMBLY(types) {}
