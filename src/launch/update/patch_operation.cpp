@@ -4,8 +4,17 @@
 #include "launch/update/patch_nodes.h"
 #include "launch/update/update_events.h"
 
+namespace {
+
 using Report = UpdateEvents;
 using User = UserEventDefine;
+
+template <class Node>
+bool IsAt(const UpdaterStateMachine& machine) {
+  return machine.CurrentNode() == core::FullTypeName(typeid(Node));
+}
+
+}  // namespace
 
 template <class... Nodes>
 void PatchOperation::AddNodes() {
@@ -52,7 +61,7 @@ void PatchOperation::OnStart() {
 void PatchOperation::OnUpdate() {
   if (_steps != ESteps::Update) return;
   _machine.Update();
-  if (_machine.CurrentNode() != core::FullTypeName(typeid(UpdateComplete))) return;
+  if (!IsAt<UpdateComplete>(_machine)) return;
   End();
   Succeed();
 }
@@ -71,7 +80,8 @@ void PatchOperation::OnHandleEventMessage(const IUpdateEvent& message) {
   } else if (MessageAs<User::UserTryInitialize>(message)) {
     if (!_useActiveManifest) _machine.ChangeState<Initializer>();
   } else if (MessageAs<User::UserBeginDownloadWebFiles>(message)) {
-    _machine.ChangeState<DownloadFile>();
+    // Entering the node again would stop the download that it has begun.
+    if (!IsAt<DownloadFile>(_machine)) _machine.ChangeState<DownloadFile>();
   } else if (MessageAs<User::UserTryUpdatePackageVersion>(message)) {
     _machine.ChangeState<UpdateVersion>();
   } else if (MessageAs<User::UserTryUpdatePatchManifest>(message)) {

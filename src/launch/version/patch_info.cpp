@@ -66,7 +66,10 @@ T Read(const Json& json, std::string_view key) {
   } else if constexpr (std::same_as<T, std::vector<std::string>>) {
     expect(json.is_array());
     T list;
-    for (const Json& item : json) list.push_back(Read<std::string>(item, key));
+    for (const Json& item : json) {
+      // A null address cannot be used, but a null switch is merely no switch.
+      if (!item.is_null() || key != "func_switch") list.push_back(Read<std::string>(item, key));
+    }
     return list;
   } else if constexpr (std::same_as<T, std::optional<PingInfo>>) {
     return Read<PingInfo>(json, key);

@@ -117,6 +117,16 @@ tasks::Task<ResUpdateState> Patcher::RequestServerInfo(std::string url) {
   co_return reply ? ResUpdateState::UpdateSuccess : ResUpdateState::UpdateFail;
 }
 
+// The check waits for the loader, so no failure may leave it pending.
+tasks::Task<> Patcher::RequestAgain() {
+  try {
+    co_await RequestServerInfo();
+  } catch (const std::exception& error) {
+    Console::LogException(error);
+    loader->SetComplete(nullptr);
+  }
+}
+
 std::string Patcher::Query() const {
   const LaunchConfig defaults;
   const LaunchConfig& config = LaunchConfig::instance() ? *LaunchConfig::instance() : defaults;

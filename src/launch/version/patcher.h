@@ -58,7 +58,8 @@ class Patcher : public std::enable_shared_from_this<Patcher> {
   void ShowForcedUpgrade(const PatchInfo& reply);
   tasks::Task<ResUpdateState> SuggestUpgrade(Reply reply);
   tasks::Task<> ShowNotice(PatchNotice patchNotice);
-  void AskAgain() { RequestServerInfo().Forget(); }
+  void AskAgain() { RequestAgain().Forget(); }
+  tasks::Task<> RequestAgain();
   static void Admit(const Reply& reply);
 
   engine::Ref<GameUpdaterWindow> _updateWindows;

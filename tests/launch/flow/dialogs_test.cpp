@@ -23,6 +23,15 @@ TEST_F(Dialogs, TheEarlyNetworkDialogGoesWhenALaterEndpointAnswers) {
   EXPECT_FALSE(engine::GameObject::Find("btn_ok"));
 }
 
+TEST_F(Dialogs, ARetryThatCannotEvenAskBringsTheDialogBack) {
+  server.On("/version", {{.status = 500}});
+  Begin();
+  AwaitBox();
+  java.Fail("getRealChannelId");
+  Press("btn_ok");
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+}
+
 TEST_F(Dialogs, ASuggestionWithoutAnAddressLetsTheGameStart) {
   SetReply({{"ret", 2}, {"suggest_text", R"(new\\nversion)"}});
   Begin();

@@ -88,6 +88,7 @@ TEST_F(Patching, WithoutAutomaticDownloadAFailedStepWaitsForTheUser) {
   UserEventDefine::UserTryUpdatePackageVersion::SendEventMessage();
   AwaitMessage<UpdateEvents::WillUpdate>();
   UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
+  UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
   Await(operation->Completion());
   UserEventDefine::UserTryDownloadWebFiles::SendEventMessage();
   EXPECT_TRUE(operation->succeeded());

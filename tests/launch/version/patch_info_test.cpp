@@ -12,6 +12,7 @@ using VersionReply = EngineFixture;
 TEST_F(VersionReply, IsNormalisedAndWrittenBack) {
   const PatchInfo info =
       PatchInfo::Parse(R"({"res_url": "a\\/b", "patch_url": "c\\/d", "cg_urls": null,
+      "func_switch": [null],
       "unknown": {}, "ping_config": {"port": 65535}, "reboot_notice": "eyJidG4yVHlwZSI6Mn0=", "update_notice": "?"})");
   EXPECT_THAT(info.cg_urls, ElementsAre("a\\/b"));
   EXPECT_THAT(info.login_urls, ElementsAre(""));
