@@ -13,7 +13,7 @@ const fuzz::Target kSdkMessages(
     "sdk-messages",
     [] {
       return Seeds{
-          R"(OnNyLoginSuccess,{"account":"a","token":"t","is_cert":true,"cert_info":{"sex":1,"year":2000,"month":2,"day":30}})"
+          R"(OnNyLoginSuccess,{"account":"a","token":"t","is_cert":"1","sex":1,"birth_date":"2000-02-30"})"
           "\nOnNyUserAuth,{}\nOnNyLogout,",
           "OnNyPaySuccess,{}\nOnNyPayFail,{}\nOnNyPayCancel,\nOnNyExitGameSuccess,"
           "\nOnNyExitGameCancel,",
