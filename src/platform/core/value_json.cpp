@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -62,8 +61,12 @@ Json ToJson(const Value& value) { return std::visit(Converter(), value.content);
 std::vector<const Field*> SerializedMembers(const Object& object) {
   const Type* type = Type::Of(object);
   if (!type) throw JsonError("The class " + FullTypeName(typeid(object)) + " is not registered");
-  std::vector<const Field*> members = type->Fields();
-  std::ranges::stable_partition(members, [](const Field* field) { return !field->isProperty; });
+  std::vector<const Field*> members;
+  for (const bool isProperty : {false, true}) {
+    for (const Field* field : type->Fields()) {
+      if (field->isProperty == isProperty) members.push_back(field);
+    }
+  }
   return members;
 }
 
