@@ -45,7 +45,8 @@ void HeadlessMirror::Poll() {
   const UpdaterView view = UpdaterView::Of(_window);
   ShowProgress(view);
 
-  if (_framesToSettle > 0 && --_framesToSettle > 0) return;
+  if (_framesToSettle > 0) --_framesToSettle;
+  if (_framesToSettle > 0) return;
   if (view.box && view.box != _shown.box) ShowBox(*view.box);
   _shown.box = view.box;
   if (view.box) AnswerBox(*view.box);

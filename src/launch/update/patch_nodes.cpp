@@ -33,8 +33,7 @@ tasks::Routine Finish(std::shared_ptr<packages::Operation> operation) {
   co_await operation->Completion();
 }
 
-const std::shared_ptr<packages::Package>& Expect(
-    const std::shared_ptr<packages::Package>& package) {
+std::shared_ptr<packages::Package> Expect(std::shared_ptr<packages::Package> package) {
   if (!package) throw core::NullReferenceError("The package to patch does not exist");
   return package;
 }

@@ -56,22 +56,12 @@ class TaskSource {
   void SetResult(Value&&... value) const {
     if (_outcome->isDone()) return;
     if constexpr (!std::is_void_v<T>) _outcome->value.emplace(std::forward<Value>(value)...);
-    Finish();
-  }
-
-  void SetError(std::exception_ptr error) const {
-    if (_outcome->isDone()) return;
-    _outcome->error = std::move(error);
-    Finish();
-  }
-
- private:
-  void Finish() const {
     // A resumed coroutine may destroy this source.
     const auto outcome = _outcome;
     outcome->Finish();
   }
 
+ private:
   std::shared_ptr<detail::Outcome<T>> _outcome = std::make_shared<detail::Outcome<T>>();
 };
 

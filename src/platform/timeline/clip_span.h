@@ -13,8 +13,7 @@ class ClipSpan {
   ClipSpan(const TimelineClip& clip, std::span<const TimelineClip> track);
 
   [[nodiscard]] double start() const { return _start; }
-  // Later than the clip's own end when it holds.
-  [[nodiscard]] double playsUntil() const { return _playsUntil; }
+  // Goes on past the clip's own end when it holds.
   [[nodiscard]] bool Contains(double time) const { return time >= _start && time < _playsUntil; }
 
   [[nodiscard]] float WeightAt(double time) const;
