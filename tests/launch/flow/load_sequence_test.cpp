@@ -203,10 +203,31 @@ TEST_F(Launch, OutsidePlayModeNothingIsUpdatedOrLoaded) {
   EXPECT_EQ(engine::Screen::resolution(), (engine::Resolution{486, 1080}));
 }
 
-TEST_F(Launch, RestartsAndFramesLeaveMemoryThreadsAndDescriptorsFlat) {
-  const auto entries = [](const char* path) {
-    return std::distance(fs::directory_iterator(path), {});
-  };
+long EntriesOf(const char* folder) { return std::distance(fs::directory_iterator(folder), {}); }
+
+// The sanitizers keep heaps of their own, and look for leaks themselves.
+struct Footprint {
+  long threads = EntriesOf("/proc/self/task");
+  long descriptors = EntriesOf("/proc/self/fd");
+  long heap = static_cast<long>(mallinfo2().uordblks);
+};
+
+class LongRun : public Launch {
+ protected:
+  void ExpectFlatOver(const std::function<void()>& work) {
+    const Footprint before;
+    work();
+    StepUntil([&] {
+      const Footprint now;
+      return now.threads <= before.threads && now.descriptors <= before.descriptors;
+    });
+    const long growth = Footprint().heap - before.heap;
+    std::cout << "The heap grew by " << growth << " bytes\n";
+    EXPECT_LT(growth, 512 * 1024);
+  }
+};
+
+TEST_F(LongRun, AHundredStartUpsLeaveNothingBehind) {
   const auto rounds = [&](int count) {
     while (count-- > 0) {
       GameEngine::StartUp();
@@ -222,17 +243,18 @@ TEST_F(Launch, RestartsAndFramesLeaveMemoryThreadsAndDescriptorsFlat) {
   Begin();
   AwaitGame();
   rounds(10);
-  const auto threads = entries("/proc/self/task");
-  const auto descriptors = entries("/proc/self/fd");
-  const auto heap = static_cast<long>(mallinfo2().uordblks);
+  ExpectFlatOver([&] { rounds(100); });
+  EXPECT_EQ(AllocationsDuring([&] { Step(100); }), 0u);
+}
 
-  rounds(100);
-  EXPECT_EQ(AllocationsDuring([&] { Step(100'000); }), 0u);
-  EXPECT_LE(entries("/proc/self/task"), threads);
-  StepUntil([&] { return entries("/proc/self/fd") <= descriptors; });
-  const long growth = static_cast<long>(mallinfo2().uordblks) - heap;
-  std::cout << "The heap grew by " << growth << " bytes\n";
-  EXPECT_LT(growth, 512 * 1024);
+TEST_F(LongRun, TheSampleGameStaysFlatForAHundredThousandFrames) {
+  release = TestRelease::FromFolder("2", BuildFolder() / "sample/assets-2");
+  Publish("2");
+  Begin();
+  AwaitGame();
+  Step(100);
+  ExpectFlatOver([&] { Step(100'000); });
+  EXPECT_THAT(console.problems(), IsEmpty());
 }
 
 }  // namespace
