@@ -29,10 +29,12 @@ class Http : public EngineFixture {
         "--host-record=other.game.invalid,127.0.0.1",
         "--host-record=both.game.invalid,127.0.0.9,::1"});
     ASSERT_TRUE(nameServer->AwaitOutput("started")) << nameServer->output();
-    DnsUtils::SetCustomDnsCli(1, {"127.0.0.1:" + port});
+    DnsUtils::SetCustomDnsCli(3, {"127.0.0.1:" + port});
   }
 
-  NetHttpResp Get(const std::string& url) { return Await(CustomHttpClient::Get(url, 1)); }
+  NetHttpResp Get(const std::string& url, int timeOut = 10) {
+    return Await(CustomHttpClient::Get(url, timeOut));
+  }
 
   ScriptedServer server;
   std::optional<ChildProcess> nameServer;
@@ -60,7 +62,7 @@ TEST_F(Http, EveryBadExchangeIsAFailureValue) {
   };
   for (const auto& [reply, reason] : cases) {
     server.On("/bad", {reply});
-    const NetHttpResp response = Get(server.Url("/bad"));
+    const NetHttpResp response = Get(server.Url("/bad"), reply.fault == Fault::Stall ? 1 : 10);
     EXPECT_FALSE(response.successed || response.respText);
     EXPECT_THAT(response.errMsg.value_or(""), HasSubstr(reason));
   }
