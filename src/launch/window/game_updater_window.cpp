@@ -9,6 +9,7 @@
 #include "platform/engine/resources.h"
 #include "platform/tasks/waits.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/layout.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void GameUpdaterWindow::MessageBox::Show(std::string text, core::Action<> clickO
   gameObject->SetActive(true);
   gameObject->transform()->SetAsLastSibling();
   ScrollToTop();
+  // A new box gets no late update before it is first drawn, and would show its buttons in a heap.
+  if (const auto rect = gameObject->GetComponent<ui::RectTransform>()) ui::RebuildLayout(*rect);
   if (const auto events = ui::EventSystem::current()) events->Select(_btnOK->gameObject());
 }
 
