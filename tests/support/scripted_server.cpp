@@ -47,6 +47,8 @@ struct ScriptedServer::State {
     // An idle connection would hold up the shutdown.
     server->set_keep_alive_max_count(1);
     server->set_tcp_nodelay(true);
+    // Under a sanitizer a client can be slow to read.
+    server->set_read_timeout(60).set_write_timeout(60);
     if (port == 0) {
       port = server->bind_to_any_port("127.0.0.1");
     } else if (!server->bind_to_port("127.0.0.1", port)) {

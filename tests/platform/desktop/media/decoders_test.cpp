@@ -76,18 +76,24 @@ TEST_F(Decoders, TheSoundReachesTheDeviceAtTheSetVolume) {
   const std::filesystem::path recording = folder / "sound.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  setenv("SDL_DISKAUDIODELAY", "10", 1);
   player->directVolume = 0.5f;
   Play(kMedia / "clip.mp4");
 
+  // The device runs on real time, so the clock stands still lest the clip end before it is heard.
+  core::File device(recording, core::File::Mode::Read);
+  std::uint64_t position = 0;
   std::vector<float> heard;
-  StepUntil([&] {
-    const core::Bytes bytes = core::ReadFile(recording);
-    heard.resize(bytes.size() / sizeof(float));
-    std::copy_n(bytes.data(), heard.size() * sizeof(float), reinterpret_cast<char*>(heard.data()));
-    std::erase(heard, 0.0f);
-    return heard.size() > 20000;
-  });
+  const auto hasHeardEnough = [&] {
+    std::vector<float> samples((device.Size() - position) / sizeof(float));
+    position += device.Read(
+        {reinterpret_cast<std::uint8_t*>(samples.data()), samples.size() * sizeof(float)});
+    for (std::size_t i = 0; i < samples.size() && heard.size() < 20000; ++i) {
+      if (samples[i] != 0) heard.push_back(samples[i]);
+    }
+    return heard.size() == 20000;
+  };
+  StepUntil(hasHeardEnough, std::chrono::nanoseconds(0));
   double energy = 0;
   for (const float sample : heard) energy += sample * sample;
   EXPECT_NEAR(std::sqrt(2 * energy / static_cast<double>(heard.size())), 0.5 / 8, 0.005);
