@@ -30,10 +30,8 @@ class UpdaterWindow : public UiFixture {
     return Boxes().at(0);
   }
 
-  void Answer(const char* button) {
-    Step();
-    Click(Part(Boxes().back(), std::string("Buttons/") + button));
-  }
+  // Without a frame in between: the buttons of a box are in place as soon as it is shown.
+  void Answer(const char* button) { Click(Part(Boxes().back(), std::string("Buttons/") + button)); }
 
   const engine::Ref<GameUpdaterWindow> window = GameUpdaterWindow::CreateInUIRoot();
   int oks = 0;
