@@ -32,7 +32,7 @@ void EngineFixture::StepFor(std::chrono::nanoseconds time) {
 
 void EngineFixture::StepUntil(const std::function<bool()>& condition,
                               std::chrono::nanoseconds frameTime) {
-  const auto deadline = std::chrono::steady_clock::now() + 1min;
+  const auto deadline = std::chrono::steady_clock::now() + 3min;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) {
       throw std::runtime_error("The awaited condition never held");

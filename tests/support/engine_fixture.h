@@ -28,8 +28,8 @@ class EngineFixture : public testing::Test {
   // Steps as many frames as it takes for `time` to pass.
   void StepFor(std::chrono::nanoseconds time);
 
-  // For work that another thread finishes: steps until `condition` holds. Throws when a minute of
-  // real time is not enough.
+  // For work that another thread finishes: steps until `condition` holds. Throws when three
+  // minutes of real time are not enough.
   void StepUntil(const std::function<bool()>& condition,
                  std::chrono::nanoseconds frameTime = kFrame);
 

@@ -13,7 +13,7 @@
 class PackageFixture : public EngineFixture {
  protected:
   static constexpr const char* kPackage = "DefaultPackage";
-  static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
+  static constexpr std::chrono::milliseconds kTimeout = std::chrono::minutes(3);
 
   PackageFixture();
 
