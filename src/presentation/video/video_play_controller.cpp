@@ -1,6 +1,7 @@
 #include "presentation/video/video_play_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/state/engine_state.h"
 #include "platform/core/format.h"
@@ -64,11 +65,13 @@ void VideoPlayController::Awake() {
   ResetSplash();
   SetSplashAlpha(0);
   PlayStartupSplashAsync().Forget();
+  _isPreparedByWake = true;
   CheckAndPrepareVideo().Forget();
 }
 
 void VideoPlayController::OnEnable() {
-  if (!_videoFallbackActive && !_isShowingSplash) CheckAndPrepareVideo().Forget();
+  if (std::exchange(_isPreparedByWake, false) || _videoFallbackActive) return;
+  CheckAndPrepareVideo().Forget();
 }
 
 void VideoPlayController::OnDisable() {
@@ -79,6 +82,8 @@ void VideoPlayController::OnDisable() {
   ++_prepareRequestVersion;
   _recheckHook.Reset();
   StopVideo();
+  // The next enable prepares again, and until then the splash has nothing to start.
+  _videoPrepared = _videoPlayStarted = false;
 }
 
 // A waiting download check can keep this object's memory alive for long after.

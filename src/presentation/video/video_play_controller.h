@@ -123,6 +123,8 @@ class VideoPlayController : public engine::Component {
   std::vector<core::Subscription> _playerEvents;
 
   bool _isShowingSplash = false;
+  // The wake has begun to prepare the video, so the enable that follows it must not begin again.
+  bool _isPreparedByWake = false;
   // From here on a video that becomes ready ends the splash at once.
   bool _playRequestedAfterSplash = false;
   bool _videoPrepared = false;

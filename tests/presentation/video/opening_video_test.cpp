@@ -55,6 +55,55 @@ INSTANTIATE_TEST_SUITE_P(ReadyAt, SplashTiming,
                                          Timing{3000, 3000, 2000, true}),
                          [](const auto& test) { return std::to_string(test.param.ready); });
 
+// Milliseconds after the first frame, as above. A video that the player opens is ready from
+// `ready` on.
+struct HideAndShow {
+  const char* name;
+  bool byShow;
+  int ready;
+  int hide;
+  int show;
+  int videoStarts;
+};
+
+class SplashHidden : public VideoScene, public testing::WithParamInterface<HideAndShow> {};
+
+TEST_P(SplashHidden, TheVideoStillPlaysAfterTheSplash) {
+  const HideAndShow& test = GetParam();
+  const auto setShown = [&](bool shown) {
+    if (test.byShow) {
+      VideoPlayController::Show(shown);
+    } else {
+      controller->setEnabled(shown);
+    }
+  };
+  Build();
+  Step();
+
+  int videoStarts = 0;
+  for (int now = 1; now <= 3500; ++now) {
+    if (now == test.hide) setShown(false);
+    if (now == test.show) setShown(true);
+    decoder.latest().isReady = now >= test.ready;
+    Step(1, 1ms);
+    if (!videoStarts && player->isPlaying()) videoStarts = now;
+  }
+  EXPECT_NEAR(videoStarts, test.videoStarts, 1);
+  EXPECT_EQ(Shown(), "video");
+  EXPECT_EQ(decoder.opened.size(), 2u);
+  EXPECT_EQ(errorBroadcasts, 0);
+  EXPECT_FALSE(keys().HasKey("PlayPersistentFirst"));
+  EXPECT_THAT(console.all(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SplashHidden,
+                         testing::Values(HideAndShow{"BeforeItIsReady", true, 700, 500, 600, 1600},
+                                         HideAndShow{"OnceItIsReady", true, 300, 800, 900, 1600},
+                                         HideAndShow{"Disabled", false, 300, 800, 900, 1600},
+                                         HideAndShow{"UntilAfterTheSplash", true, 300, 800, 2500,
+                                                     2500}),
+                         [](const auto& test) { return test.param.name; });
+
 TEST_F(OpeningVideo, OnlyTheLatestPrepareCanTimeOut) {
   BuildWithoutSplash();
   EXPECT_EQ(Shown(), "MaskBg SplashBg");
