@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/events/event_manager.h"
 #include "foundation/state/engine_state.h"
 #include "platform/core/format.h"
 #include "platform/engine/application.h"
@@ -44,6 +45,8 @@ void VideoPlayController::Awake() {
   if (!_player) {
     engine::Console::LogError(
         core::Format("No VideoPlayer component was found on \"{0}\".", gameObject()->name));
+    // Nothing could ever take the covers down.
+    if (EnterVideoFallbackMode()) EventManager::Broadcast("VideoPlayError");
     return;
   }
 

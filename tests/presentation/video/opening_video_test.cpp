@@ -104,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(Each, SplashHidden,
                                                      2500}),
                          [](const auto& test) { return test.param.name; });
 
+TEST_F(OpeningVideo, WithoutAVideoPlayerItFallsBack) {
+  Build([&] { player->gameObject()->SetActive(false); });
+  StepFor(20s);
+  VideoPlayController::Show(true);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(errorBroadcasts, 1);
+  EXPECT_TRUE(controller->playFail);
+  EXPECT_FALSE(object->activeSelf());
+  EXPECT_FALSE(keys().HasKey("PlayPersistentFirst"));
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("No VideoPlayer component")));
+}
+
 TEST_F(OpeningVideo, OnlyTheLatestPrepareCanTimeOut) {
   BuildWithoutSplash();
   EXPECT_EQ(Shown(), "MaskBg SplashBg");
