@@ -21,8 +21,8 @@
 // "SplashBg", a raw image with the splash picture; "bgBlack" behind that; and "MaskBg", which
 // covers the screen while a video is awaited without a splash.
 //
-// The first failure of the video is final for this run: the object is deactivated for good, and
-// the named event "VideoPlayError" is broadcast.
+// The first failure of the video, or a missing video player, is final for this run: the object is
+// deactivated for good, and the named event "VideoPlayError" is broadcast.
 class VideoPlayController : public engine::Component {
  public:
   static constexpr std::string_view CNameChannelSplash = "Splash_Channel.png";
