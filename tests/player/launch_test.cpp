@@ -91,6 +91,19 @@ TEST_F(Player, EveryBadReplyLeadsToTheNetworkDialogAndARetryGoesOn) {
   EXPECT_EQ(Play("cancel").exitCode, 1);
 }
 
+TEST_F(Player, AnAdmittingReplyWithoutAHostSaysSo) {
+  for (const core::Json& hosts :
+       {core::Json{{"res_url", nullptr}}, core::Json{{"res_url", nullptr}, {"res_urls", {""}}}}) {
+    SetVersionReply(hosts);
+    const Run run = Play("ok");
+    EXPECT_EQ(run.exitCode, 3) << hosts;
+    EXPECT_THAT(run.output, HasSubstr("error: The version reply names no resource host")) << hosts;
+  }
+  SetVersionReply({{"res_url", nullptr}, {"res_urls", {server.Url()}}});
+  const Run run = Play();
+  EXPECT_THAT(run.output, AllOf(HasSubstr(kRelease2), Not(HasSubstr("error"))));
+}
+
 TEST_F(Player, MovesOnSilentlyToTheThirdHost) {
   ScriptedServer liar;
   liar.On(".version", {{.body = "2"}});

@@ -1,5 +1,7 @@
 #include "launch/version/patcher.h"
 
+#include <algorithm>
+
 #include "bridges/sdk/ny_sdk_manager.h"
 #include "foundation/awaitables/async_complete_extensions.h"
 #include "foundation/game_util/game_util.h"
@@ -208,7 +210,13 @@ tasks::Task<> Patcher::ShowNotice(PatchNotice patchNotice) {
   _updateWindows->ShowNotice(patchNotice, {shared_from_this(), &Patcher::AskAgain}, cancel);
 }
 
+// The update still tries an empty host, and fails there with a bad address; this says why.
 void Patcher::Admit(const Reply& reply) {
+  if (std::ranges::any_of(reply->res_urls, [](const std::string& url) { return url.empty(); })) {
+    Console::LogError(
+        "The version reply names no resource host: it needs res_url, or res_urls without an empty "
+        "entry");
+  }
   if (const auto config = LaunchConfig::instance()) config->UpdateLoginUrl(reply->login_url);
   PatchConfig::UpdatePatchInfo(reply);
   PatchConfig::SetResHost(reply->res_url);
