@@ -5,8 +5,10 @@
 #include <openssl/x509v3.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "support/temp_folder.h"
@@ -59,8 +61,12 @@ struct ScriptedServer::State {
   }
 
   ~State() {
-    isStopping = true;
+    {
+      const std::lock_guard lock(pauseMutex);
+      isStopping = true;
+    }
     isStopping.notify_all();
+    stopping.notify_all();
     server->stop();
     thread.join();
   }
@@ -105,6 +111,8 @@ struct ScriptedServer::State {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return sink.write(body.data() + offset, std::min(rest, body.size() / 15 + 1));
           });
+    } else if (reply.bytesPerSecond > 0 && !reply.body.empty()) {
+      SendPaced(std::move(reply), out);
     } else if (!reply.body.empty()) {
       out.set_content_provider(reply.body.size() * reply.repeat, reply.contentType,
                                [this, reply](std::size_t, std::size_t, httplib::DataSink& sink) {
@@ -118,11 +126,37 @@ struct ScriptedServer::State {
     }
   }
 
+  // Twenty pieces a second, or one byte at a time when that is slower, each on its schedule.
+  void SendPaced(Reply reply, httplib::Response& out) {
+    const std::size_t piece = std::max<std::size_t>(1, reply.bytesPerSecond / 20);
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(piece) /
+                                      static_cast<double>(reply.bytesPerSecond)));
+    const auto start = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    out.set_content_provider(reply.body.size(), reply.contentType,
+                             [this, body = reply.body, piece, interval, start](
+                                 std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
+                               if (!*start) *start = std::chrono::steady_clock::now();
+                               const auto due =
+                                   **start + interval * static_cast<long>(offset / piece);
+                               if (!Pause(due)) return false;
+                               return sink.write(body.data() + offset, std::min(rest, piece));
+                             });
+  }
+
+  // False when the server stops first.
+  bool Pause(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(pauseMutex);
+    return !stopping.wait_until(lock, until, [this] { return isStopping.load(); });
+  }
+
   std::unique_ptr<httplib::Server> server;
   std::string scheme;
   int port;
   std::thread thread;
   std::atomic<bool> isStopping = false;
+  std::mutex pauseMutex;
+  std::condition_variable stopping;
 
   std::mutex mutex;
   std::map<std::string, std::deque<Reply>> scripts;

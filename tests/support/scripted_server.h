@@ -37,6 +37,8 @@ class ScriptedServer {
     std::string location;
     // Sends the body this many times, for large ones.
     std::size_t repeat = 1;
+    // Sends the body at this pace, from the first byte on, like a slow line; 0 sends it at once.
+    std::size_t bytesPerSecond = 0;
   };
 
   // Port 0 takes a free one.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/core/format.h"
 #include "platform/core/scope_exit.h"
@@ -67,9 +68,20 @@ class Transfer {
 
   [[nodiscard]] CURL* handle() const { return _handle.get(); }
 
-  [[nodiscard]] bool hasStalled() const {
-    return _request.stallTimeout.count() > 0 &&
-           steady_clock::now() - _progressedAt >= _request.stallTimeout;
+  // Why the request has stalled, if it has. Each call may close a stretch.
+  [[nodiscard]] std::optional<std::string> StallReason() {
+    const auto window = _request.stallTimeout;
+    if (window.count() <= 0) return std::nullopt;
+    const steady_clock::time_point now = steady_clock::now();
+    if (now - _progressedAt >= window) return "Timed out: the server has stopped sending";
+    if (now - _windowStartedAt < window) return std::nullopt;
+    const auto floor = static_cast<std::size_t>(kMinBytesPerSecond * window.count() / 1000);
+    const bool isTooSlow = _windowBytes < floor;
+    _windowStartedAt = now;
+    _windowBytes = 0;
+    if (!isTooSlow) return std::nullopt;
+    return core::Format("Timed out: the server sends less than {0} bytes a second",
+                        kMinBytesPerSecond);
   }
 
   Response Fail(Result result, std::string error) {
@@ -157,6 +169,7 @@ class Transfer {
       _response.body.insert(_response.body.end(), bytes.begin(), bytes.end());
     }
     _progressedAt = steady_clock::now();
+    _windowBytes += bytes.size();
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* transfer) {
@@ -194,6 +207,8 @@ class Transfer {
   Response _response;
   std::optional<std::string> _bodyError;
   steady_clock::time_point _progressedAt = steady_clock::now();
+  steady_clock::time_point _windowStartedAt = _progressedAt;
+  std::size_t _windowBytes = 0;
   std::array<char, CURL_ERROR_SIZE> _errorText{};
   TextList _headers;
   TextList _routes;
@@ -211,8 +226,8 @@ Response Drive(CURLM* multi, Transfer& transfer, const std::stop_token& stop) {
     if (const CURLMsg* done = curl_multi_info_read(multi, &count)) {
       return transfer.Finish(done->data.result);
     }
-    if (transfer.hasStalled()) {
-      return transfer.Fail(Result::ConnectionError, "Timed out: the server has stopped sending");
+    if (std::optional<std::string> reason = transfer.StallReason()) {
+      return transfer.Fail(Result::ConnectionError, std::move(*reason));
     }
     curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
   }
@@ -244,6 +259,12 @@ std::string_view ToString(Result result) {
 std::filesystem::path TrustedCertificates() {
   const std::string file = engine::Settings::GetString("trustedCertificates", "");
   return file.empty() ? std::filesystem::path() : engine::Application::info().dataPath / file;
+}
+
+std::chrono::seconds StallTimeout() {
+  constexpr std::int64_t kDefaultSeconds = 60;
+  return std::chrono::seconds(
+      std::max<std::int64_t>(1, engine::Settings::GetInteger("stallTimeout", kDefaultSeconds)));
 }
 
 Transport::Transport(std::filesystem::path trustedCertificates)

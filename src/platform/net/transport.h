@@ -19,6 +19,11 @@ namespace net {
 // The most that a request without a sink keeps in memory, unless it says otherwise.
 inline constexpr std::size_t kMaxBufferedBody = 64 * 1024 * 1024;
 
+// The slowest that a body may arrive, averaged over each stall time-out in turn. A host that
+// trickles is as good as one that has stopped; a slow line that is really moving, even shared by
+// a downloader's ten connections, brings several times as much.
+inline constexpr std::size_t kMinBytesPerSecond = 1024;
+
 // A header's name and value.
 using Header = std::pair<std::string, std::string>;
 
@@ -36,7 +41,10 @@ struct Request {
   std::vector<Header> headers;
   std::optional<core::Bytes> body;
 
-  // For the whole exchange, and for time without a byte. Zero means no limit.
+  // For the whole exchange, and for a stall. Zero means no limit. A request stalls when this long
+  // passes without a byte, or when a stretch of this length, counted from the start and then
+  // from the end of the last, brings less than kMinBytesPerSecond a second: a trickle at one
+  // byte a second ends after one stretch.
   std::chrono::milliseconds timeout{};
   std::chrono::milliseconds stallTimeout{};
 
@@ -65,6 +73,11 @@ struct Response {
 // The PEM file that the setting "trustedCertificates" names in the packaged data; without that
 // setting the empty path, which stands for the system's. Main thread only.
 [[nodiscard]] std::filesystem::path TrustedCertificates();
+
+// The setting "stallTimeout" in whole seconds, at least 1: the stall time-out of bundle downloads,
+// and of web requests that have neither a time-out nor a download handler. 60 without the
+// setting. Main thread only.
+[[nodiscard]] std::chrono::seconds StallTimeout();
 
 // Makes http and https requests one after another on a worker thread, reusing its connections.
 // It follows redirects, to those two schemes only.

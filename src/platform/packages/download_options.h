@@ -9,7 +9,8 @@ struct DownloadOptions {
   int maxConcurrent = 10;
   // Further attempts for a file that failed, alternating between fallback and main address.
   int retries = 3;
-  // An attempt fails after this long without a byte.
+  // An attempt fails when it stalls: after this long without a byte, or when a stretch of this
+  // length brings less than net::kMinBytesPerSecond a second.
   std::chrono::milliseconds timeout = std::chrono::seconds(60);
 };
 

@@ -101,6 +101,25 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
   EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0, .timeout = 1s}))->error(), "");
 }
 
+// The time-out is a window over which the bytes must average a floor: a slow line that moves gets
+// through, and a host that trickles fails each attempt in about one window.
+TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
+  Prepare(1);
+  const std::string bundle = ReadText(site / files["0"]);
+  const std::pair<std::size_t, const char*> cases[] = {
+      {1, "less than 1024 bytes a second"},
+      {32 * 1024, ""},
+  };
+  for (const auto& [pace, reason] : cases) {
+    server.On(files["0"], {{.body = bundle, .bytesPerSecond = pace}});
+    server.ForgetRequests();
+    const auto downloader = package->CreateDownloader({.retries = 1, .timeout = 300ms});
+    EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << pace;
+    EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << pace;
+  }
+  EXPECT_EQ(CachedFiles(), Names{files["0"]});
+}
+
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
   Prepare(2);
   packages::PackageManager::DestroyPackage(kPackage);
