@@ -34,6 +34,11 @@ CustomHttpClient::JsonOperation AsOperation(tasks::Task<NetHttpResp> request) {
   return operation;
 }
 
+// The caller's name, with the port of the address unless it is the scheme's own.
+std::string HostHeader(const net::Uri& uri, const std::string& srcHost) {
+  return uri.WithHost(srcHost).authority();
+}
+
 }  // namespace
 
 core::Json NetHttpResp::ToJson() const {
@@ -52,7 +57,7 @@ struct CustomHttpClient::Call {
     net::Request request{
         .url = uri.ToString(),
         .method = method,
-        .headers = {{"Host", srcHost}},
+        .headers = {{"Host", HostHeader(uri, srcHost)}},
         .body = body,
         .timeout = std::chrono::seconds(timeOut),
     };
@@ -150,7 +155,7 @@ void CustomHttpClient::TrySetHostHeader(net::WebRequest& request, const std::str
                                         const net::Uri& uri) {
   if (srcHost.empty() || core::EqualsIgnoreCase(srcHost, uri.host())) return;
   try {
-    request.SetRequestHeader("Host", srcHost);
+    request.SetRequestHeader("Host", HostHeader(uri, srcHost));
   } catch (const core::ArgumentError& error) {
     Console::LogWarning(
         Format("Set Host header failed: {0}, uri:{1}, error:{2}", srcHost, uri, error.what()));

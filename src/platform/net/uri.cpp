@@ -40,6 +40,14 @@ bool Uri::hostIsAddress() const {
   return _host.starts_with('[') || inet_pton(AF_INET, _host.c_str(), &ignored) == 1;
 }
 
+std::string Uri::authority() const {
+  const Url url = Parse(_text);
+  char* port = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_PORT, &port, CURLU_NO_DEFAULT_PORT) != CURLUE_OK)
+    return _host;
+  return _host + ':' + CurlText(port, curl_free).get();
+}
+
 Uri Uri::WithHost(const std::string& host) const {
   const bool needsBrackets = host.find(':') != std::string::npos && !host.starts_with('[');
   const Url url = Parse(_text);

@@ -14,6 +14,9 @@ class Uri {
   // An IPv6 address is in brackets.
   [[nodiscard]] const std::string& host() const { return _host; }
   [[nodiscard]] bool hostIsAddress() const;
+  // The host, and ":port" when the address names a port other than its scheme's own: what the
+  // Host header says.
+  [[nodiscard]] std::string authority() const;
 
   [[nodiscard]] Uri WithHost(const std::string& host) const;
   [[nodiscard]] const std::string& ToString() const { return _text; }

@@ -115,8 +115,32 @@ TEST_F(Http, TheSecondAttemptGoesToTheResolvedAddressUnderTheOriginalName) {
   EXPECT_THAT(Get("https://other" + tail).errMsg.value_or(""), HasSubstr("does not match"));
   EXPECT_EQ(Get("https://cdn" + tail).respText, "hello");
   ASSERT_EQ(secure.requests().size(), 1u);
-  EXPECT_EQ(secure.requests()[0].headers.at("Host"), "cdn.game.invalid");
   EXPECT_THAT(console.infos(), Contains("CheckReplaceUriHost uri:" + secure.Url("/v")));
+
+  // The web request that takes over after the swap says the same.
+  secure.On("/lie", {{.body = "好", .contentType = "text/plain; charset=us-ascii"}, {}});
+  EXPECT_TRUE(Get("https://cdn.game.invalid:" + std::to_string(secure.port()) + "/lie").successed);
+  ASSERT_EQ(secure.requests().size(), 3u);
+  for (const auto& request : secure.requests()) {
+    EXPECT_EQ(request.headers.at("Host"), "cdn.game.invalid:" + std::to_string(secure.port()));
+  }
+}
+
+TEST_F(Http, TheHostHeaderKeepsAPortOtherThanTheSchemes) {
+  server.On("/h", {{.status = 500}, {}});
+  EXPECT_TRUE(Get(server.Url("/h")).successed);
+  for (const auto& request : server.requests("/h")) {
+    EXPECT_EQ(request.headers.at("Host"), "127.0.0.1:" + std::to_string(server.port()));
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://a.invalid/x", "a.invalid"},
+      {"http://a.invalid:80/x", "a.invalid"},
+      {"https://a.invalid:443", "a.invalid"},
+      {"https://a.invalid:80/", "a.invalid:80"},
+      {"http://a.invalid:8080/x?y", "a.invalid:8080"},
+      {"http://[::1]:81/", "[::1]:81"},
+  };
+  for (const auto& [url, authority] : cases) EXPECT_EQ(net::Uri(url).authority(), authority) << url;
 }
 
 TEST_F(Http, OnlyTheGamesCallbackOverridesCertificateValidation) {
