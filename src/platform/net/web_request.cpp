@@ -67,6 +67,7 @@ tasks::Task<> WebRequest::Send() {
       .timeout = std::chrono::seconds(std::max(timeout, 0)),
       .sink = downloadHandler,
   };
+  if (timeout <= 0 && !downloadHandler) request.stallTimeout = StallTimeout();
   if (certificateHandler && certificateHandler->decides()) {
     request.validateCertificate = {certificateHandler, &CertificateHandler::ValidateCertificate};
   }

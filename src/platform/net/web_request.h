@@ -44,7 +44,8 @@ class WebRequest {
   BodySink downloadHandler;
   std::optional<core::Bytes> uploadHandler;
   std::shared_ptr<const CertificateHandler> certificateHandler;
-  // In seconds; 0 means none.
+  // In seconds; 0 means none. A request with neither this nor a download handler still fails when
+  // it stalls, after StallTimeout().
   int timeout = 0;
 
   // Replaces an earlier value. Throws ArgumentError for a line break in either text.

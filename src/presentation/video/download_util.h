@@ -14,6 +14,7 @@ class DownloadUtil {
   // persistent data folder or above it.
   static tasks::Task<bool> Download(std::string originUrl, std::string targetUrl);
 
-  // The empty text when the request fails. There is no time-out.
+  // The empty text when the request fails. There is no time-out, but a host that stops sending or
+  // trickles fails it after the setting "stallTimeout" (net::StallTimeout).
   static tasks::Task<std::string> FetchWebText(std::string url);
 };

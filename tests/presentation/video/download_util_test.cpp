@@ -1,5 +1,6 @@
 #include "presentation/video/download_util.h"
 
+#include "platform/engine/settings.h"
 #include "support/engine_fixture.h"
 #include "support/full_disk.h"
 #include "support/peak_memory.h"
@@ -45,6 +46,15 @@ TEST_F(Download, AFailureLeavesTheOldFolderAlone) {
   EXPECT_EQ(ReadText(dataFolder / "CG/old.txt"), "old");
   EXPECT_EQ(EntriesOfData(), 2);
   EXPECT_EQ(Await(DownloadUtil::FetchWebText(ScriptedServer::DeadUrl())), "");
+}
+
+TEST_F(Download, AChecksumThatTricklesFailsButASlowLineGetsThrough) {
+  engine::Settings::Override("stallTimeout", 1);
+  const std::string text(40'000, 'm');
+  server.On("/t",
+            {{.body = text, .bytesPerSecond = 1}, {.body = text, .bytesPerSecond = 32 * 1024}});
+  EXPECT_EQ(Await(DownloadUtil::FetchWebText(server.Url("/t"))), "");
+  EXPECT_EQ(Await(DownloadUtil::FetchWebText(server.Url("/t"))), text);
 }
 
 // The server answers 404, so even a broken check would remove nothing.
