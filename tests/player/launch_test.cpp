@@ -136,6 +136,26 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
   EXPECT_FALSE(fs::exists(data / "Packages/stray"));
 }
 
+// The stall time-out is one second here, and only the code bundles are slow.
+TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
+  SetSetting("stallTimeout", 1);
+  const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
+  server.Intercept([&](const auto& request, auto& reply) {
+    if (request.path.ends_with(combat)) reply.bytesPerSecond = 1;
+  });
+  const Run trickled = Play();
+  EXPECT_EQ(trickled.exitCode, 3) << trickled.output;
+  EXPECT_THAT(trickled.output, AllOf(HasSubstr("box: 温馨提示: 更新失败,请稍后重试"),
+                                     Not(HasSubstr("the time ran out"))));
+  EXPECT_EQ(server.requests(combat).size(), 4u);
+
+  server.Intercept([](const auto& request, auto& reply) {
+    if (request.path.ends_with("bytes.rawfile")) reply.bytesPerSecond = 32 * 1024;
+  });
+  data = folder / "fresh";
+  ExpectRelease2();
+}
+
 TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {
   const ReleasePublisher publisher;
   TestRelease release = TestRelease::FromFolder("4", sample / "assets-2");

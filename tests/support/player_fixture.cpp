@@ -44,6 +44,16 @@ void PlayerFixture::UseEmptyApp() {
   app = folder / "app";
 }
 
+void PlayerFixture::SetSetting(const std::string& key, const core::Json& value) {
+  if (app != folder / "app") {
+    fs::copy(app, folder / "app", fs::copy_options::recursive);
+    app = folder / "app";
+  }
+  core::Json settings = core::ParseJson(ReadText(app / "settings.json"));
+  settings[key] = value;
+  WriteText(app / "settings.json", core::WriteJson(settings));
+}
+
 fs::path PlayerFixture::HostFile(const std::string& ending) const {
   for (const fs::path& file : fs::directory_iterator(sample / "site" / kDistribution)) {
     if (file.string().ends_with(ending)) return file;

@@ -49,6 +49,8 @@ class PlayerFixture : public testing::Test {
 
   // An application that ships no release.
   void UseEmptyApp();
+  // Changes a setting of the application, in a copy of it.
+  void SetSetting(const std::string& key, const core::Json& value);
   // The one file of release 2 whose name ends so.
   [[nodiscard]] std::filesystem::path HostFile(const std::string& ending) const;
   [[nodiscard]] std::vector<std::string> FetchedBundles() const;

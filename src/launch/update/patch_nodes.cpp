@@ -8,6 +8,7 @@
 #include "platform/core/scope_exit.h"
 #include "platform/engine/console.h"
 #include "platform/engine/time.h"
+#include "platform/net/transport.h"
 #include "platform/packages/package_manager.h"
 #include "platform/tasks/waits.h"
 
@@ -22,10 +23,12 @@ using Mode = PatchOperation::EDownloadMode;
 
 constexpr auto kVersionTimeout = 15s;
 constexpr auto kManifestTimeout = 60s;
-constexpr packages::DownloadOptions kDownloadOptions = {
-    .maxConcurrent = 10, .retries = 3, .timeout = 60s};
 constexpr auto kPauseBeforeDownload = 100ms;
 constexpr float kSecondsToWaitForDownloader = 5;
+
+packages::DownloadOptions DownloadOptions() {
+  return {.maxConcurrent = 10, .retries = 3, .timeout = net::StallTimeout()};
+}
 
 // The package's work ends with the routine that waits for it.
 tasks::Routine Finish(std::shared_ptr<packages::Operation> operation) {
@@ -104,8 +107,8 @@ tasks::Routine CreateDownloader::Work() {
 
   Downloader downloader;
   if (const auto source = package()) {
-    downloader = mode == Mode::All ? source->CreateDownloader(kDownloadOptions)
-                                   : source->CreateDownloader(tags, kDownloadOptions);
+    downloader = mode == Mode::All ? source->CreateDownloader(DownloadOptions())
+                                   : source->CreateDownloader(tags, DownloadOptions());
   }
   if (!downloader) {
     const auto name = Read<std::string>("PackageName");
