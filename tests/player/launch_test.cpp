@@ -136,9 +136,10 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
   EXPECT_FALSE(fs::exists(data / "Packages/stray"));
 }
 
-// The stall time-out is one second here, and only the code bundles are slow.
+// The stall time-out is two seconds here, longer than the trickle's pause between two bytes, and
+// only the code bundles are slow.
 TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
-  SetSetting("stallTimeout", 1);
+  SetSetting("stallTimeout", 2);
   const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
   server.Intercept([&](const auto& request, auto& reply) {
     if (request.path.ends_with(combat)) reply.bytesPerSecond = 1;

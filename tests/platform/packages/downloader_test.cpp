@@ -102,7 +102,8 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
 }
 
 // The time-out is a window over which the bytes must average a floor: a slow line that moves gets
-// through, and a host that trickles fails each attempt in about one window.
+// through, and a host that trickles fails each attempt in about one window, although its bytes
+// come more often than the time-out.
 TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
@@ -113,7 +114,7 @@ TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   for (const auto& [pace, reason] : cases) {
     server.On(files["0"], {{.body = bundle, .bytesPerSecond = pace}});
     server.ForgetRequests();
-    const auto downloader = package->CreateDownloader({.retries = 1, .timeout = 300ms});
+    const auto downloader = package->CreateDownloader({.retries = 1, .timeout = 1500ms});
     EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << pace;
     EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << pace;
   }

@@ -49,7 +49,7 @@ TEST_F(Download, AFailureLeavesTheOldFolderAlone) {
 }
 
 TEST_F(Download, AChecksumThatTricklesFailsButASlowLineGetsThrough) {
-  engine::Settings::Override("stallTimeout", 1);
+  engine::Settings::Override("stallTimeout", 2);
   const std::string text(40'000, 'm');
   server.On("/t",
             {{.body = text, .bytesPerSecond = 1}, {.body = text, .bytesPerSecond = 32 * 1024}});
