@@ -137,10 +137,11 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
 }
 
 // The stall time-out is two seconds here, longer than the trickle's pause between two bytes, and
-// only the code bundles are slow.
+// shorter than the slow line takes for a level.
 TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   SetSetting("stallTimeout", 2);
   const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
+  const std::string level = HostFile("_levels_4.txt.rawfile").filename().string();
   server.Intercept([&](const auto& request, auto& reply) {
     if (request.path.ends_with(combat)) reply.bytesPerSecond = 1;
   });
@@ -150,11 +151,14 @@ TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
                                      Not(HasSubstr("the time ran out"))));
   EXPECT_EQ(server.requests(combat).size(), 4u);
 
-  server.Intercept([](const auto& request, auto& reply) {
-    if (request.path.ends_with("bytes.rawfile")) reply.bytesPerSecond = 32 * 1024;
+  server.ForgetRequests();
+  server.Intercept([&](const auto& request, auto& reply) {
+    if (request.path.ends_with(combat) || request.path.ends_with(level))
+      reply.bytesPerSecond = 32 * 1024;
   });
   data = folder / "fresh";
   ExpectRelease2();
+  EXPECT_EQ(server.requests(combat).size() + server.requests(level).size(), 2u);
 }
 
 TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {

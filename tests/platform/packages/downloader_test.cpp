@@ -102,19 +102,19 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
 }
 
 // The time-out is a window over which the bytes must average a floor: a slow line that moves gets
-// through, and a host that trickles fails each attempt in about one window, although its bytes
-// come more often than the time-out.
+// through, also when it takes several windows, and a host that trickles fails each attempt in
+// about one window, although its bytes come more often than the time-out.
 TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
-  const std::pair<std::size_t, const char*> cases[] = {
-      {1, "less than 1024 bytes a second"},
-      {32 * 1024, ""},
+  const std::tuple<std::size_t, std::chrono::milliseconds, const char*> cases[] = {
+      {1, 1500ms, "less than 1024 bytes a second"},
+      {32 * 1024, 300ms, ""},
   };
-  for (const auto& [pace, reason] : cases) {
+  for (const auto& [pace, timeout, reason] : cases) {
     server.On(files["0"], {{.body = bundle, .bytesPerSecond = pace}});
     server.ForgetRequests();
-    const auto downloader = package->CreateDownloader({.retries = 1, .timeout = 1500ms});
+    const auto downloader = package->CreateDownloader({.retries = 1, .timeout = timeout});
     EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << pace;
     EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << pace;
   }
