@@ -6,6 +6,7 @@
 #include "platform/engine/scene.h"
 #include "platform/tasks/task.h"
 #include "platform/tasks/waits.h"
+#include "support/packaged_settings.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,7 +22,8 @@ tasks::Task<> WaitFrameByFrame(tasks::CancellationToken token) {
 
 const bench::Suite kSuite("Frame", [] {
   const TempFolder folder;
-  engine::Host host({.dataPath = folder / "app", .persistentDataPath = folder / "data"});
+  engine::Host host(
+      {.dataPath = WithSettings(folder / "app"), .persistentDataPath = folder / "data"});
 
   const auto timeEachOf = [&](int count) {
     host.RunFrame();

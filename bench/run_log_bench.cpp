@@ -4,13 +4,15 @@
 #include "comparison.h"
 #include "foundation/logging/game_logger.h"
 #include "platform/engine/host.h"
+#include "support/packaged_settings.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 const bench::Suite kSuite("Run log", [] {
   const TempFolder folder;
-  const engine::Host host({.dataPath = folder / "app", .persistentDataPath = folder / "data"});
+  const engine::Host host(
+      {.dataPath = WithSettings(folder / "app"), .persistentDataPath = folder / "data"});
   GameLogger& logger = GameLogger::instance();
   logger.Start();
 

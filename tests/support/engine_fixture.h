@@ -11,10 +11,11 @@
 #include "platform/tasks/task.h"
 #include "support/console_capture.h"
 #include "support/manual_clock.h"
+#include "support/packaged_settings.h"
 #include "support/temp_folder.h"
 
-// A host on empty folders, whose frames and clock the test steps by hand. The time zone is UTC.
-// A failed test prints the console.
+// A host on empty folders, but for the packaged settings, whose frames and clock the test steps by
+// hand. The time zone is UTC. A failed test prints the console.
 class EngineFixture : public testing::Test {
  protected:
   static constexpr std::chrono::nanoseconds kFrame = std::chrono::milliseconds(20);
@@ -55,5 +56,5 @@ class EngineFixture : public testing::Test {
   const std::filesystem::path dataFolder = folder / "data";
   ManualClock clock;
   ConsoleCapture console;
-  engine::Host host{{.dataPath = appFolder, .persistentDataPath = dataFolder}, clock};
+  engine::Host host{{.dataPath = WithSettings(appFolder), .persistentDataPath = dataFolder}, clock};
 };

@@ -28,10 +28,10 @@ Host::Host(ApplicationInfo info, const Clock& clock) {
     info.processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   }
   Application::info() = std::move(info);
+  Settings::Load(Application::info().dataPath / "settings.json");
   Time::UseClock(clock);
   tasks::Scheduler::SetErrorHandler(
       [](const std::exception_ptr& error) { Console::LogException(error); });
-  Settings::Load(Application::info().dataPath / "settings.json");
 }
 
 Host::~Host() {

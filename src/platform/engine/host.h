@@ -10,7 +10,8 @@ namespace engine {
 // creates it is the main thread. It never sleeps: the program decides when a frame is due.
 class Host {
  public:
-  // Reads the settings. The clock must outlive the host.
+  // Reads the settings, and throws SettingsError when the application cannot start with them.
+  // The clock must outlive the host.
   explicit Host(ApplicationInfo info, const Clock& clock = Clock::System());
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;

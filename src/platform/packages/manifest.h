@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/core/bytes.h"
+#include "platform/engine/settings.h"
 
 namespace packages {
 
 // The setting that holds the publisher's Ed25519 public key, in Base64.
-inline constexpr const char* kPublicKeySetting = "packagePublicKey";
+inline constexpr const char* kPublicKeySetting = engine::Settings::kPublicKey;
 
 struct BundleInfo {
   std::string name;

@@ -3,6 +3,7 @@
 #include "platform/engine/programs.h"
 #include "platform/engine/settings.h"
 #include "support/engine_fixture.h"
+#include "support/packaged_settings.h"
 
 namespace {
 
@@ -32,13 +33,24 @@ TEST_F(Application, StartsProgramsWithoutAShell) {
 TEST(Settings, ComeFromThePackagedData) {
   const TempFolder app;
   const ConsoleCapture console;
-  WriteText(app / "settings.json", R"({"host": "a", "port": "b", "list": ["c"]})");
+  core::Json settings = core::ParseJson(kStartableSettings);
+  settings.update({{"host", "a"}, {"port", "b"}, {"list", {"c"}}});
+  WriteText(app / "settings.json", core::WriteJson(settings));
   const engine::Host host({.dataPath = app.path(), .persistentDataPath = app / "data"});
   EXPECT_EQ(Settings::GetString("host", "x"), "a");
   EXPECT_EQ(Settings::GetString("absent", "x"), "x");
   EXPECT_THAT(Settings::GetStrings("list", {}), ElementsAre("c"));
   EXPECT_EQ(Settings::GetInteger("port", 9), 9);
+  EXPECT_EQ(Settings::GetInteger("port", 8), 8);
   EXPECT_THAT(console.errors(), ElementsAre(HasSubstr("\"port\"")));
+}
+
+TEST(Settings, WithoutTheRequiredOnesTheHostDoesNotStart) {
+  const TempFolder app;
+  WriteText(app / "settings.json", R"({"packagePublicKey": 7})");
+  EXPECT_THAT([&] { engine::Host({.dataPath = app.path(), .persistentDataPath = app / "data"}); },
+              testing::ThrowsMessage<engine::SettingsError>(
+                  "settings.json: packagePublicKey is not a valid Ed25519 public key"));
 }
 
 }  // namespace
