@@ -25,7 +25,7 @@ player::ExitCode Play(std::vector<std::string> commandLine) {
   auto parsed = player::Options::Parse(std::move(commandLine));
   if (const auto* exitCode = std::get_if<player::ExitCode>(&parsed)) return *exitCode;
 
-  auto outcome = player::Player(std::get<player::Options>(std::move(parsed))).Run();
+  auto outcome = player::Player::Play(std::get<player::Options>(std::move(parsed)));
   if (!outcome.restart.empty()) StartAgain(std::move(outcome.restart));
   return outcome.exitCode;
 }

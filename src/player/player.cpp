@@ -9,6 +9,7 @@
 
 #include "launch/host/game_engine.h"
 #include "platform/core/scope_exit.h"
+#include "platform/desktop/window/alert.h"
 #include "platform/engine/settings.h"
 #include "player/desktop_java.h"
 #include "player/headless_mirror.h"
@@ -32,12 +33,35 @@ std::chrono::nanoseconds FrameTime() {
          (target > 0 ? target : kDefaultFrameRate);
 }
 
+void ReportStartFailure(const std::string& reason, bool withWindow) {
+  Terminal terminal;
+  terminal.PrintError(core::Format("keel-player: {0}", reason));
+  if (!withWindow) return;
+  try {
+    desktop::ShowAlert("The application cannot start", reason);
+  } catch (const core::Error& error) {
+    terminal.PrintError(core::Format("keel-player: {0}", error.what()));
+  }
+}
+
 bool IsGameRunning() {
   return !GameEngine::gameDestroyed() && GameEngine::HasInstance() &&
          GameEngine::instance()->isEnabled();
 }
 
 }  // namespace
+
+Player::Outcome Player::Play(Options options) {
+  const bool withWindow = HasWindow(options);
+  std::optional<Player> player;
+  try {
+    player.emplace(std::move(options));
+  } catch (const core::Error& error) {
+    ReportStartFailure(error.what(), withWindow);
+    return {ExitCode::GameDidNotRun};
+  }
+  return player->Run();
+}
 
 Player::Player(Options options)
     : _options(std::move(options)),
@@ -75,7 +99,9 @@ Player::Outcome Player::Run() {
   return {_hasGameRun ? ExitCode::Success : ExitCode::GameDidNotRun};
 }
 
-bool Player::hasWindow() const { return !_options.headless && desktop::HasDisplay(); }
+bool Player::HasWindow(const Options& options) {
+  return !options.headless && desktop::HasDisplay();
+}
 
 std::unique_ptr<Frontend> Player::CreateFrontend() {
   if (hasWindow()) return std::make_unique<WindowFrontend>(_host);

@@ -25,6 +25,11 @@ class Player {
     std::vector<std::string> restart;
   };
 
+  // Starts the application and runs it. When it cannot start, this prints why, shows it in a box
+  // as well when there is a display, and ends with GameDidNotRun.
+  [[nodiscard]] static Outcome Play(Options options);
+
+  // Throws core::Error when the application cannot start.
   explicit Player(Options options);
 
   // Runs frames until the application quits. SIGINT and SIGTERM make it quit.
@@ -33,7 +38,8 @@ class Player {
  private:
   using Clock = std::chrono::steady_clock;
 
-  [[nodiscard]] bool hasWindow() const;
+  [[nodiscard]] bool hasWindow() const { return HasWindow(_options); }
+  [[nodiscard]] static bool HasWindow(const Options& options);
   [[nodiscard]] std::unique_ptr<Frontend> CreateFrontend();
   void RunFrame();
   void QuitWhenDue();
