@@ -15,7 +15,7 @@ constexpr const char* kFooter =
     "An argument such as -platform=steam names the store that launched the game.\n\n"
     "Exit status:\n"
     "  0  the game ran\n"
-    "  1  the time ran out, or the application quit before the game ran\n"
+    "  1  the application could not start, the time ran out, or it quit before the game ran\n"
     "  2  the command line is wrong\n"
     "  3  a message box was left without an answer";
 
@@ -28,6 +28,14 @@ bool IsLaunchPlatform(const std::vector<std::string>& arguments) {
   const std::string_view key = core::Trim(before);
   return key.ends_with("platform") && key.find(' ') == std::string_view::npos &&
          !core::Trim(after).empty() && after.find(" --") == std::string_view::npos;
+}
+
+// What the parser did not know, unless it is the launch platform.
+void RefuseExtras(const CLI::App& parser) {
+  const std::vector<std::string> extras = parser.remaining();
+  if (!extras.empty() && !IsLaunchPlatform(extras)) {
+    throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
+  }
 }
 
 std::deque<Answer> ParseAnswers(const std::string& list) {
@@ -91,12 +99,16 @@ std::variant<Options, ExitCode> Options::Parse(std::vector<std::string> commandL
   parser.option_defaults()->take_last();
   Declare(parser, options);
   try {
-    // The parser takes the arguments last first.
-    parser.parse(std::vector(options.commandLine.rbegin(), std::prev(options.commandLine.rend())));
-    const std::vector<std::string> extras = parser.remaining();
-    if (!extras.empty() && !IsLaunchPlatform(extras)) {
-      throw CLI::ExtrasError({extras.rbegin(), extras.rend()});
+    try {
+      // The parser takes the arguments last first.
+      parser.parse(
+          std::vector(options.commandLine.rbegin(), std::prev(options.commandLine.rend())));
+    } catch (const CLI::RequiredError&) {
+      // An option that was mistyped explains better why another one is missing.
+      RefuseExtras(parser);
+      throw;
     }
+    RefuseExtras(parser);
   } catch (const CLI::ParseError& error) {
     return parser.exit(error) == 0 ? ExitCode::Success : ExitCode::BadCommandLine;
   }
