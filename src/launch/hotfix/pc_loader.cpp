@@ -5,22 +5,23 @@
 #include "platform/engine/console.h"
 
 namespace FrameWork {
-namespace {
 
-const core::Type* FindEntryType() {
+std::optional<PCLoader::Entry> PCLoader::FindEntry() {
   for (const runtime::Assembly* assembly : runtime::Assembly::Loaded()) {
-    if (const core::Type* type = assembly->FindType(kEntryTypeName)) return type;
+    if (const core::Type* type = assembly->FindType(kEntryTypeName)) {
+      return Entry{*type, assembly->name()};
+    }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-}  // namespace
-
-void PCLoader::SetEntry(const core::Type& entryType) {
-  _entryType = &entryType;
-  engine::Console::Log(urlParams ? core::Format("SetEntryType {0} {1}", entryType.name(),
-                                                core::Join(*urlParams, ","))
-                                 : core::Format("SetEntryType {0}", entryType.name()));
+void PCLoader::SetEntry(core::Type entryType) {
+  // The game is part of the application.
+  _entry = Entry{std::move(entryType), core::Module::Application().name()};
+  const core::Type& entry = _entry->type;
+  engine::Console::Log(
+      urlParams ? core::Format("SetEntryType {0} {1}", entry.name(), core::Join(*urlParams, ","))
+                : core::Format("SetEntryType {0}", entry.name()));
 }
 
 const core::Method* PCLoader::GetMethod(const core::Type& type, std::string_view method) const {
@@ -29,14 +30,14 @@ const core::Method* PCLoader::GetMethod(const core::Type& type, std::string_view
 
 tasks::Task<bool> PCLoader::LoadEntries(EntryCallback entryCallback) {
   engine::Console::Log("LoadGameEntry");
-  if (!_entryType) _entryType = FindEntryType();
-  if (!_entryType) {
+  if (!_entry) _entry = FindEntry();
+  if (!_entry) {
     engine::Console::LogError("找不到游戏入口");
     co_return false;
   }
 
-  const auto getMethod = [this](std::string_view name) { return GetMethod(*_entryType, name); };
-  const LaunchRecord launch = BindAndLaunch(getMethod, entryCallback, nullptr);
+  const auto getMethod = [this](std::string_view name) { return GetMethod(_entry->type, name); };
+  const LaunchRecord launch = BindAndLaunch(getMethod, entryCallback, nullptr, _entry->module);
   co_await AsyncCompleteExtensions::WaitComplete(launch);
   co_return true;
 }

@@ -17,8 +17,9 @@ class PCLoader {
   // The launch parameters, which only SetEntry's log line shows.
   static inline std::optional<std::vector<std::string>> urlParams;
 
-  // Names the entry type for the rest of the process, so that it is not searched for.
-  static void SetEntry(const core::Type& entryType);
+  // Names the entry type for the rest of the process, so that it is not searched for. It keeps a
+  // copy, so a type described for the call may go with it.
+  static void SetEntry(core::Type entryType);
 
   // Null when the type has no such static method.
   [[nodiscard]] const core::Method* GetMethod(const core::Type& type,
@@ -31,7 +32,16 @@ class PCLoader {
   void Dispose() {}
 
  private:
-  static inline const core::Type* _entryType = nullptr;
+  struct Entry {
+    core::Type type;
+    // The name of the assembly that holds it.
+    std::string module;
+  };
+
+  // The first loaded assembly's.
+  [[nodiscard]] static std::optional<Entry> FindEntry();
+
+  static inline std::optional<Entry> _entry;
 };
 
 }  // namespace FrameWork
