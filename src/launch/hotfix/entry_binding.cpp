@@ -18,7 +18,7 @@ core::Delegate<Signature> Bind(const EntryLookup& getMethod, std::string_view na
 }  // namespace
 
 LaunchRecord BindAndLaunch(const EntryLookup& getMethod, const EntryCallback& entryCallback,
-                           const runtime::Assembly* assembly) {
+                           const runtime::Assembly* assembly, std::string_view module) {
   const auto launch = Bind<LaunchRecord(const runtime::Assembly*)>(getMethod, "LaunchGame");
   const auto update = Bind<void()>(getMethod, "Update");
   const auto lateUpdate = Bind<void()>(getMethod, "LateUpdate");
@@ -27,7 +27,14 @@ LaunchRecord BindAndLaunch(const EntryLookup& getMethod, const EntryCallback& en
 
   if (entryCallback) entryCallback(update, lateUpdate, destroy, pause);
   EngineState::gameState = EngineState::GameState::Initialized;
-  LaunchRecord record = launch(assembly);
+  LaunchRecord record;
+  try {
+    record = launch(assembly);
+  } catch (...) {
+    throw core::InvalidOperationError(
+        core::Format("{0}.LaunchGame of the module {1} failed", kEntryTypeName, module),
+        std::current_exception());
+  }
   if (!record) throw core::NullReferenceError("LaunchGame returned no completion record");
   return record;
 }

@@ -118,7 +118,8 @@ bool HotfixLoader::AbortLoadRuntime(const ExitHandle& exitHandle, std::string_vi
 
 tasks::Task<bool> HotfixLoader::LoadEntries(EntryCallback entryCallback) {
   const EntryLookup getMethod(this, &HotfixLoader::GetMethod);
-  const LaunchRecord launch = BindAndLaunch(getMethod, entryCallback, assembly);
+  const LaunchRecord launch =
+      BindAndLaunch(getMethod, entryCallback, assembly, assembly ? assembly->name() : "");
   co_return co_await AsyncCompleteExtensions::WaitResult(launch);
 }
 

@@ -96,7 +96,9 @@ TEST_F(Launch, AnExceptionInTheSequenceOffersARestart) {
   GameProbe::failing = "launch";
   Begin();
   EXPECT_THAT(AwaitBox(), HasSubstr("启动失败"));
-  EXPECT_THAT(console.exceptions(), ElementsAre("Error: in the game"));
+  EXPECT_THAT(console.exceptions(),
+              ElementsAre("InvalidOperationError: HotfixEngine.LaunchGame of "
+                          "the module Hotfix failed ---> Error: in the game"));
   java.calls.clear();
   Press("btn_ok");
   EXPECT_THAT(java.calls, ElementsAre("getPackageManager()", HasSubstr("getLaunchIntentForPackage"),

@@ -53,10 +53,9 @@ TEST_F(PCLoading, FindsTheEntryAndWaitsForALaunchWhoseResultItIgnores) {
 
 TEST_F(PCLoading, AnEntryThatWasSetHoldsOverALoadedOne) {
   core::Module::Application().Add(core::TypeBuilder<Game>("HotfixEngine"));
-  const core::Type entry = FrameWork::DescribeEntry<Game>();
-  PCLoader::SetEntry(entry);
+  PCLoader::SetEntry(FrameWork::DescribeEntry<Game>());
   PCLoader::urlParams = {"a", "b"};
-  PCLoader::SetEntry(entry);
+  PCLoader::SetEntry(FrameWork::DescribeEntry<Game>());
   EXPECT_THAT(console.infos(),
               ElementsAre("SetEntryType HotfixEngine", "SetEntryType HotfixEngine a,b"));
 
@@ -71,6 +70,10 @@ struct UpdateWithAnArgument : Game {
 
 struct LaunchWithAnotherResult : Game {
   static bool LaunchGame(const runtime::Assembly*) { return true; }
+};
+
+struct ThrowingLaunch : Game {
+  static LaunchRecord LaunchGame(const runtime::Assembly*) { throw core::Error("not today"); }
 };
 
 TEST_F(PCLoading, AnEntryOfTheWrongShapeIsNeverBound) {
@@ -88,10 +91,19 @@ TEST_F(PCLoading, AnEntryOfTheWrongShapeIsNeverBound) {
   EXPECT_THAT(calls, testing::IsEmpty());
   EXPECT_EQ(EngineState::gameState, GameState::Initializing);
 
-  const core::Type withoutRecord = FrameWork::DescribeEntry<Game>();
-  PCLoader::SetEntry(withoutRecord);
+  PCLoader::SetEntry(FrameWork::DescribeEntry<Game>());
   launch = nullptr;
   EXPECT_THROW(Await(loader.LoadEntries(nullptr)), core::NullReferenceError);
+
+  PCLoader::SetEntry(FrameWork::DescribeEntry<ThrowingLaunch>());
+  try {
+    Await(loader.LoadEntries(nullptr));
+    ADD_FAILURE() << "The launch did not throw";
+  } catch (const core::Error& error) {
+    EXPECT_EQ(core::ErrorReport::Of(error).summary,
+              "InvalidOperationError: HotfixEngine.LaunchGame of the module Application failed "
+              "---> Error: not today");
+  }
 }
 
 }  // namespace
