@@ -54,7 +54,9 @@ const AssemblyEntry& EntryOf(const Library& library) {
   void* symbol = dlsym(library.handle, "KeelAssemblyEntry");
   Dl_info owner{};
   if (!symbol || dladdr(symbol, &owner) == 0 || owner.dli_fname != library.path) {
-    throw LoadError("It has no entry point KeelAssemblyEntry");
+    throw LoadError(
+        "It has no visible entry point KeelAssemblyEntry: define it with KEEL_ASSEMBLY, which "
+        "exports it, or build the assembly without -fvisibility=hidden");
   }
   const AssemblyEntry& entry = *reinterpret_cast<const AssemblyEntry* (*)()>(symbol)();
   if (entry.interfaceVersion != kInterfaceVersion) {

@@ -24,11 +24,13 @@ struct AssemblyEntry {
 //   }
 //
 // The block and the assembly's static initialisers run on a loader thread, so they must leave the
-// scene alone. An exception from the block refuses the assembly.
+// scene alone. An exception from the block refuses the assembly. The entry point is exported even
+// where symbols are hidden by default.
 // NOLINTBEGIN(bugprone-macro-parentheses): the argument names a parameter.
 #define KEEL_ASSEMBLY(types)                                                      \
   static void KeelRegisterTypes(core::Module&);                                   \
-  extern "C" const runtime::AssemblyEntry* KeelAssemblyEntry() {                  \
+  extern "C" __attribute__((visibility("default"))) const runtime::AssemblyEntry* \
+  KeelAssemblyEntry() {                                                           \
     static constexpr runtime::AssemblyEntry kEntry = {runtime::kInterfaceVersion, \
                                                       &KeelRegisterTypes};        \
     return &kEntry;                                                               \

@@ -66,7 +66,8 @@ TEST(Assembly, LoadsOnceItsMissingDependencyHasArrived) {
 
 TEST(Assembly, RefusesFaultyCodeWithTheSameReasonEachTime) {
   Assembly::Load(Image("Base"));
-  for (const auto& [name, reason] : {std::pair("NoEntry", "no entry point"),
+  for (const auto& [name, reason] : {std::pair("NoEntry", "no visible entry point"),
+                                     {"HiddenEntry", "without -fvisibility=hidden"},
                                      {"NoSymbol", "Nowhere"},
                                      {"Throwing", "no types today"},
                                      {"Newer", "interface version 2, not 1"}}) {
@@ -74,6 +75,7 @@ TEST(Assembly, RefusesFaultyCodeWithTheSameReasonEachTime) {
     EXPECT_THAT(RefusalOf(Image(name)), HasSubstr(reason));
   }
   EXPECT_THAT(LoadedNames(), ElementsAre("Application", "Base"));
+  EXPECT_EQ(RefusalOf(Image("Hidden")), "loaded Hidden");
 }
 
 TEST(Assembly, RefusesWhatIsNoWholeSharedObjectForThisMachine) {

@@ -11,9 +11,13 @@ int UseBase() { return BaseNumber(); }
 KEEL_ASSEMBLY(types) { Nowhere(); }
 #elif defined(Throwing)
 KEEL_ASSEMBLY(types) { throw std::runtime_error("no types today"); }
-#elif defined(Newer)
+#elif defined(Newer) || defined(HiddenEntry)
 extern "C" const runtime::AssemblyEntry* KeelAssemblyEntry() {
+#if defined(Newer)
   static constexpr runtime::AssemblyEntry kEntry = {runtime::kInterfaceVersion + 1, nullptr};
+#else
+  static constexpr runtime::AssemblyEntry kEntry = {runtime::kInterfaceVersion, nullptr};
+#endif
   return &kEntry;
 }
 #endif
