@@ -95,4 +95,18 @@ TEST_F(PlayerWindow, AClickOnRetryLeadsThroughTheUpdateToTheGame) {
   EXPECT_THAT(player.output(), testing::HasSubstr(kRelease2));
 }
 
+TEST_F(PlayerWindow, ShowsWhyTheApplicationCannotStartAndEndsWhenThatIsRead) {
+  const VirtualDisplay display(folder / "");
+  app = folder / "app";
+  WriteText(app / "settings.json", "{}");
+  ChildProcess player(display.With({binaries / "keel-player", "--app", app, "--data", data}));
+  const auto [x, y] = display.AwaitBlueButton();
+  ChildProcess mouse(
+      display.With({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+  ASSERT_EQ(mouse.AwaitExit(), 0) << mouse.output();
+
+  EXPECT_EQ(player.AwaitExit(), 1);
+  EXPECT_EQ(player.output(), "keel-player: settings.json: packagePublicKey is missing\n");
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace desktop {
 
-// Shows a box with the text and an OK button, on its own, and waits until the user closes it. It
-// needs no window and no host, so it can say why the application cannot start. Throws IoError
-// when the box cannot be shown.
+// A window of its own with the text and an OK button, which waits until the user presses the
+// button, Return or Escape, or closes the window. It needs no host and no settings, so it can say
+// why the application cannot start. Throws IoError when the window cannot be shown.
 void ShowAlert(const std::string& title, const std::string& text);
 
 }  // namespace desktop
