@@ -25,17 +25,44 @@ void CheckShape(std::string_view text) {
   }
 }
 
-}  // namespace
-
-Json ParseJson(std::string_view text) {
+template <class Parse>
+Json Parsed(std::string_view text, Parse parse) {
   CheckShape(text);
   try {
-    return Json::parse(text);
+    return parse();
   } catch (const Json::parse_error& error) {
     throw JsonError("Not valid JSON at byte " + std::to_string(error.byte));
   } catch (const Json::out_of_range&) {
     throw JsonError("JSON holds a number that is out of range");
   }
+}
+
+}  // namespace
+
+Json ParseJson(std::string_view text) {
+  return Parsed(text, [text] { return Json::parse(text); });
+}
+
+Json ParseJsonList(std::string_view text, std::string_view listKey, std::size_t maxValues,
+                   const Delegate<void(const Json&)>& take) {
+  using Event = Json::parse_event_t;
+  std::size_t values = 0;
+  bool isInList = false;
+  // The depth is that of the value's container: 1 for a member of the top object.
+  const auto filter = [&](int depth, Event event, Json& parsed) {
+    if (event == Event::key) {
+      if (depth == 1) isInList = parsed.get_ref<const std::string&>() == listKey;
+      return true;
+    }
+    if (event == Event::object_start || event == Event::array_start) return true;
+    if (++values > maxValues) {
+      throw JsonError("JSON holds more than " + std::to_string(maxValues) + " values");
+    }
+    if (depth != 2 || !isInList) return true;
+    take(parsed);
+    return false;
+  };
+  return Parsed(text, [&] { return Json::parse(text, filter); });
 }
 
 std::string WriteJson(const Json& value) {

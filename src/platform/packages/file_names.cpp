@@ -18,6 +18,16 @@ bool IsValidName(std::string_view name, std::size_t maxLength) {
          std::ranges::all_of(name, IsNameCharacter);
 }
 
+bool IsValidAssetPath(std::string_view location) {
+  if (location.empty() || location.size() > kMaxAssetPathLength ||
+      location.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
+    return false;
+  }
+  return std::ranges::none_of(core::Split(location, '/'), [](std::string_view segment) {
+    return segment.empty() || segment == "." || segment == "..";
+  });
+}
+
 std::string VersionFileName(const std::string& package) { return package + ".version"; }
 
 std::string ManifestFileName(const std::string& package, const std::string& version) {

@@ -13,12 +13,18 @@ inline constexpr std::string_view kPackagesFolder = "Packages";
 // For a package's name and a version.
 inline constexpr std::size_t kMaxNameLength = 64;
 inline constexpr std::size_t kMaxBundleNameLength = 160;
+// In bytes.
+inline constexpr std::size_t kMaxAssetPathLength = 1024;
 
 // Letters, digits and "._-": what means the same in every path and address.
 [[nodiscard]] bool IsNameCharacter(char character);
 
 // Not empty, not too long, only of those characters and without a leading dot.
 [[nodiscard]] bool IsValidName(std::string_view name, std::size_t maxLength = kMaxNameLength);
+
+// An asset's location: not too long, relative, of segments joined by "/" that are neither empty nor
+// "." or "..", without a backslash or a zero byte. Any other character may appear.
+[[nodiscard]] bool IsValidAssetPath(std::string_view location);
 
 [[nodiscard]] std::string VersionFileName(const std::string& package);
 [[nodiscard]] std::string ManifestFileName(const std::string& package, const std::string& version);

@@ -16,9 +16,9 @@
 namespace packages {
 namespace {
 
-// Small enough for the sum of any manifest's sizes to fit.
-constexpr std::uint64_t kMaxBundleSize = std::uint64_t{1} << 40;
 constexpr std::size_t kSha256Digits = 64;
+// Room for the members of each bundle, a few tags each, and all assets.
+constexpr std::size_t kMaxJsonValues = 16 * Manifest::kMaxBundles + Manifest::kMaxAssets;
 
 [[noreturn]] void Refuse(std::string_view key, std::string_view expected) {
   throw core::FormatError(core::Format("The manifest's \"{0}\" is not {1}", key, expected));
@@ -51,20 +51,75 @@ std::string Name(const core::Json& object, const char* key, std::size_t maxLengt
   return text;
 }
 
+// The value as JSON, so that a message shows any byte of it.
+std::string Quoted(const std::string& text) { return core::WriteJson(core::Json(text)); }
+
+std::vector<std::string> Tags(const core::Json& object) {
+  auto tags = object.at("tags").get<std::vector<std::string>>();
+  for (const std::string& tag : tags) {
+    if (!IsValidName(tag)) {
+      throw core::FormatError(
+          core::Format("The manifest's tag {0} is not a plain name", Quoted(tag)));
+    }
+  }
+  return tags;
+}
+
+std::vector<std::string> Assets(const core::Json& object) {
+  auto assets = object.at("assets").get<std::vector<std::string>>();
+  for (const std::string& location : assets) {
+    if (!IsValidAssetPath(location)) {
+      throw core::FormatError(
+          core::Format("The manifest's asset path {0} is not a relative path of plain segments",
+                       Quoted(location)));
+    }
+  }
+  return assets;
+}
+
 BundleInfo ParseBundle(const core::Json& object) {
   BundleInfo bundle{
       .name = Name(object, "name", kMaxBundleNameLength),
-      .size = static_cast<std::int64_t>(Number(object, "size", kMaxBundleSize)),
+      .size = static_cast<std::int64_t>(Number(object, "size", Manifest::kMaxTotalSize)),
       .sha256 = Digest(object, "sha256"),
       .crc = Crc(object, "crc"),
       .contentSha256 = Digest(object, "contentSha256"),
       .contentCrc = Crc(object, "contentCrc"),
   };
   bundle.fileName = BundleFileName(bundle.sha256, bundle.name);
-  object.at("tags").get_to(bundle.tags);
-  object.at("assets").get_to(bundle.assets);
+  bundle.tags = Tags(object);
+  bundle.assets = Assets(object);
   return bundle;
 }
+
+// Bundles as they are read, within the limits.
+class BundleList {
+ public:
+  void Add(const core::Json& object) {
+    if (_bundles.size() == Manifest::kMaxBundles) {
+      Exceed(core::Format("{0} bundles", Manifest::kMaxBundles));
+    }
+    BundleInfo& bundle = _bundles.emplace_back(ParseBundle(object));
+    _assetCount += bundle.assets.size();
+    if (_assetCount > Manifest::kMaxAssets)
+      Exceed(core::Format("{0} assets", Manifest::kMaxAssets));
+    _totalSize += bundle.size;
+    if (_totalSize > Manifest::kMaxTotalSize) {
+      Exceed(core::Format("{0} bytes of bundles", Manifest::kMaxTotalSize));
+    }
+  }
+
+  std::vector<BundleInfo> Take() { return std::move(_bundles); }
+
+ private:
+  [[noreturn]] static void Exceed(const std::string& limit) {
+    throw core::FormatError(core::Format("The manifest asks for more than {0}", limit));
+  }
+
+  std::vector<BundleInfo> _bundles;
+  std::size_t _assetCount = 0;
+  std::int64_t _totalSize = 0;
+};
 
 core::Bytes ParseSignature(std::string_view line) {
   try {
@@ -104,14 +159,15 @@ Manifest Manifest::Open(core::ByteView file, core::ByteView publicKey) {
 
 Manifest Manifest::Parse(std::string_view body) {
   try {
-    const core::Json root = core::ParseJson(body);
+    BundleList bundles;
+    // Each bundle is read as soon as it is parsed, so that the text is never held twice.
+    const core::Json root =
+        core::ParseJsonList(body, "bundles", kMaxJsonValues,
+                            [&bundles](const core::Json& object) { bundles.Add(object); });
     if (root.at("format") != kFormat) Refuse("format", "one that this client reads");
-    const auto& list = root.at("bundles").get_ref<const core::Json::array_t&>();
-    std::vector<BundleInfo> bundles;
-    bundles.reserve(list.size());
-    for (const core::Json& object : list) bundles.push_back(ParseBundle(object));
+    if (!root.at("bundles").is_array()) Refuse("bundles", "a list");
     return {Name(root, "package", kMaxNameLength), Name(root, "version", kMaxNameLength),
-            std::move(bundles)};
+            bundles.Take()};
   } catch (const core::JsonError& error) {
     throw core::FormatError(core::Format("The manifest is malformed: {0}", error.what()));
   } catch (const core::Json::exception& error) {

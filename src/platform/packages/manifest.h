@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class Manifest {
  public:
   static constexpr int kFormat = 1;
 
+  // What one manifest may ask for, far beyond any game, so that a client never has to plan or hold
+  // more: bundles, assets of all bundles, and the bytes of all bundles.
+  static constexpr std::size_t kMaxBundles = 100'000;
+  static constexpr std::size_t kMaxAssets = 200'000;
+  static constexpr std::int64_t kMaxTotalSize = std::int64_t{1} << 40;
+
   // Throws FormatError when two bundles claim one location.
   Manifest(std::string package, std::string version, std::vector<BundleInfo> bundles);
   Manifest(Manifest&&) = default;
@@ -44,7 +51,9 @@ class Manifest {
   // Reads a manifest file, and nothing of it before its signature has been verified. Throws
   // FormatError.
   [[nodiscard]] static Manifest Open(core::ByteView file, core::ByteView publicKey);
-  // Reads what the signature covers. Throws FormatError.
+  // Reads what the signature covers, and refuses it whole unless every name, tag and asset path is
+  // valid and it stays within the limits. keel-pack applies the same to what it signs. Throws
+  // FormatError.
   [[nodiscard]] static Manifest Parse(std::string_view body);
 
   // These throw FormatError for another package's or version's manifest.

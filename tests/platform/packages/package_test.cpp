@@ -2,6 +2,7 @@
 
 #include "launch/version/patch_config.h"
 #include "platform/codec/digest.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/engine/settings.h"
 #include "support/full_disk.h"
@@ -178,7 +179,7 @@ TEST_F(Packages, RefuseAManifestThatIsNotThePublishersOwnForThatVersion) {
     return publisher.Sign(core::ReplaceAll(body, from, to));
   };
 
-  const std::vector<std::pair<ScriptedServer::Reply, std::string>> cases = {
+  std::vector<std::pair<ScriptedServer::Reply, std::string>> cases = {
       {{.body = ""}, "is empty"},
       {{.body = "<html>\nSign in</html>"}, "not a signed manifest"},
       {{.body = body}, "not a signed manifest"},
@@ -193,8 +194,16 @@ TEST_F(Packages, RefuseAManifestThatIsNotThePublishersOwnForThatVersion) {
       {{.body = resigned("\"format\":1", "\"format\":2")}, "\"format\""},
       {{.body = resigned("[\"b.bytes\"]", "[\"a.bytes\"]")}, "twice"},
       {{.body = resigned("\"tags\"", "\"other\"")}, "malformed"},
+      {{.body = resigned("\"bundles\":[", "\"bundles\":[[],")}, "malformed"},
+      {{.body = resigned("\"Core\"", "\"Co re\"")}, "tag \"Co re\""},
       {{.body = publisher.Sign("[")}, "malformed"},
   };
+  // A client that trusted these would strand itself: the launch fails until a new version appears.
+  for (const char* location :
+       {"", "/b.bytes", "../b.bytes", "a/../../b", "a//b", "./b", "b/", "a\\\\b", "b\\u0000.dll"}) {
+    cases.push_back(
+        {{.body = resigned("[\"b.bytes\"]", core::Format("[\"{0}\"]", location))}, "asset path"});
+  }
   for (const auto& [reply, reason] : cases) {
     server.On(".manifest", {reply});
     EXPECT_THAT(UpdateManifest(), HasSubstr(reason));
@@ -202,6 +211,55 @@ TEST_F(Packages, RefuseAManifestThatIsNotThePublishersOwnForThatVersion) {
   }
   EXPECT_EQ(ReadText(ownFolder / "active.manifest"), first);
   EXPECT_FALSE(Finish(package->UpdateManifest("../1", true, kTimeout))->succeeded());
+  ASSERT_EQ(Restart(), "");
+  EXPECT_EQ(Load("a.bytes"), "a1");
+
+  // One that an earlier client saved counts as damaged, and the host's replaces it.
+  WriteText(ownFolder / "active.manifest", cases.back().first.body);
+  server.On(".manifest", {});
+  ASSERT_EQ(Restart(), "");
+  EXPECT_EQ(package->version(), "");
+  EXPECT_EQ(Update(), "");
+  EXPECT_EQ(Load("a.bytes"), "a2");
+}
+
+TEST(Manifest, AsksForNoMoreThanItsLimits) {
+  const std::string digest = '"' + std::string(64, 'a') + '"';
+  const auto bundle = [&](std::int64_t size, const std::string& assets) {
+    return core::Format(R"({{"name":"b","size":{0},"sha256":{1},"crc":2,"contentSha256":{1},)"
+                        R"("contentCrc":3,"tags":["Core"],"assets":[{2}]}})",
+                        size, digest, assets);
+  };
+  const auto manifest = [](const std::string& bundles, const std::string& more = "") {
+    return R"({"format":1,"package":"P","version":"1",)" + more + R"("bundles":[)" + bundles + "]}";
+  };
+  const auto repeated = [](const std::string& text, std::size_t count) {
+    std::string list = text;
+    for (std::size_t i = 1; i < count; ++i) list.append(",").append(text);
+    return list;
+  };
+  const auto locations = [](std::size_t count) {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) list += core::Format("{0}\"{1}\"", i ? "," : "", i);
+    return list;
+  };
+  using packages::Manifest;
+  constexpr std::int64_t kHalf = Manifest::kMaxTotalSize / 2;
+
+  EXPECT_EQ(Manifest::Parse(manifest(bundle(1, locations(Manifest::kMaxAssets)))).bundles().size(),
+            1);
+  EXPECT_EQ(Manifest::Parse(manifest(repeated(bundle(kHalf, ""), 2))).bundles().size(), 2);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {manifest(repeated(bundle(0, ""), Manifest::kMaxBundles + 1)), "more than 100000 bundles"},
+      {manifest(bundle(1, locations(Manifest::kMaxAssets + 1))), "more than 200000 assets"},
+      {manifest(repeated(bundle(kHalf, ""), 3)), "more than 1099511627776 bytes"},
+      {manifest(bundle(Manifest::kMaxTotalSize + 1, "")), "\"size\" is not a number in range"},
+      {manifest(bundle(1, ""), R"("more":[)" + repeated("0", 2'000'000) + "],"), "values"},
+  };
+  for (const auto& [body, reason] : cases) {
+    EXPECT_THAT([&] { (void)Manifest::Parse(body); },
+                testing::ThrowsMessage<core::FormatError>(HasSubstr(reason)));
+  }
 }
 
 TEST_F(Packages, CannotBeInitialisedWithoutAPublicKey) {
