@@ -3,6 +3,7 @@
 #include "launch/version/patch_config.h"
 #include "platform/core/text.h"
 #include "platform/engine/settings.h"
+#include "platform/packages/file_names.h"
 #include "support/child_process.h"
 #include "support/nginx.h"
 #include "support/package_fixture.h"
@@ -34,14 +35,30 @@ struct KeelPack : PackageFixture {
     return Run(arguments);
   }
 
+  // The code assets, and the metadata container of no images.
+  void WriteCode() {
+    for (const std::string name : {"PBLib", "DataBase", "Combat", "Hotfix"}) {
+      WriteText(codeFolder / (name + ".dll.bytes"), name);
+    }
+    ASSERT_EQ(Run({"container", "--out", codeFolder}), "");
+  }
+
+  [[nodiscard]] Names FilesIn(const fs::path& files) const {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(files)) names.insert(entry.path().filename());
+    return names;
+  }
+
   const fs::path assets = folder / "assets";
+  const fs::path codeFolder = assets / "Assets/RawResources/HotFix";
   fs::path key = folder / "signing.key";
   const std::string publicKey{core::Trim(Run({"key", "--out", key}))};
 };
 
 TEST_F(KeelPack, WritesReleasesThatAClientFollowsFromAStaticWebServer) {
-  const std::string code = "HotFix/Hotfix.dll.bytes";
+  const std::string code = "Assets/RawResources/HotFix/Hotfix.dll.bytes";
   const std::string oddName = "图 片/" + std::string(200, 'n') + "?#%.png";
+  WriteCode();
   WriteText(assets / code, "code 1");
   WriteText(assets / oddName, "picture");
   WriteText(assets / ".empty", "");
@@ -49,11 +66,11 @@ TEST_F(KeelPack, WritesReleasesThatAClientFollowsFromAStaticWebServer) {
   WriteText(appFolder / "settings.json", R"({"other": 1})");
   const Arguments tags = {"--tag", "Music/=Optional"};
   Pack("ship", "0", appFolder);
-  ASSERT_THAT(Pack("ship", "1", appFolder, tags), HasSubstr("4 assets"));
+  ASSERT_THAT(Pack("ship", "1", appFolder, tags), HasSubstr("9 assets"));
   EXPECT_EQ(core::ParseJson(ReadText(appFolder / "settings.json")),
             (core::Json{{"other", 1}, {"packagePublicKey", publicKey}}));
-  // Three bundles, the manifest and the version.
-  EXPECT_EQ(std::distance(fs::directory_iterator(shippedFolder), {}), 5);
+  // Eight bundles, the manifest and the version.
+  EXPECT_EQ(std::distance(fs::directory_iterator(shippedFolder), {}), 10);
 
   const Nginx nginx(folder / "site");
   PatchConfig::SetResHost(nginx.Url());
@@ -100,6 +117,84 @@ TEST_F(KeelPack, SaysWhatIsWrongAndPublishesNothing) {
   WriteText(key, "not a key");
   EXPECT_THAT(Pack("package", "1", site), HasSubstr("is not a key"));
   EXPECT_FALSE(fs::exists(site));
+}
+
+TEST_F(KeelPack, RefusesAReleaseThatNoClientCouldLaunch) {
+  WriteCode();
+  for (const fs::path& file : fs::directory_iterator(codeFolder)) {
+    SCOPED_TRACE(file);
+    const std::string bytes = ReadText(file);
+    fs::remove(file);
+    const std::string name = file.filename();
+    const std::string remedy =
+        name.starts_with("BaseAotDlls") || name == "AotElements"
+            ? "run keel-pack container --out <assets>/Assets/RawResources/HotFix"
+            : "put the game's code there";
+    EXPECT_THAT(Pack("package", "1", site),
+                HasSubstr("failed: keel-pack: No client could launch this release: it lacks "
+                          "Assets/RawResources/HotFix/" +
+                          name + ": " + remedy));
+    EXPECT_THAT(Pack("ship", "1", appFolder), HasSubstr("No client could launch"));
+    EXPECT_FALSE(fs::exists(site));
+    EXPECT_FALSE(fs::exists(shippedFolder));
+    WriteText(file, bytes);
+  }
+  EXPECT_THAT(Pack("package", "1", site), HasSubstr("DefaultPackage 1: 6 assets"));
+  // Only the default package holds code.
+  fs::remove_all(codeFolder);
+  WriteText(assets / "a", "a");
+  EXPECT_THAT(Pack("package", "1", site, {"--name", "Extra"}), HasSubstr("Extra 1: 1 assets"));
+}
+
+TEST_F(KeelPack, RefusesToReuseAVersionForOtherContent) {
+  WriteCode();
+  WriteText(assets / "a", "a");
+  for (const auto& [command, out] : {std::pair("package", site), std::pair("ship", appFolder)}) {
+    SCOPED_TRACE(command);
+    const fs::path files = command == std::string("ship") ? shippedFolder : site;
+    ASSERT_THAT(Pack(command, "1", out), HasSubstr("7 assets"));
+    const Names written = FilesIn(files);
+    const std::string manifest = ReadText(files / "DefaultPackage_1.manifest");
+    EXPECT_THAT(Pack(command, "1", out), HasSubstr("7 assets"));
+
+    const std::string refusal = "holds version 1 of DefaultPackage already, with other content";
+    WriteText(assets / "a", "changed");
+    EXPECT_THAT(Pack(command, "1", out), HasSubstr(refusal));
+    WriteText(assets / "a", "a");
+    WriteText(assets / "b", "added");
+    EXPECT_THAT(Pack(command, "1", out), HasSubstr(refusal));
+    fs::remove(assets / "b");
+    EXPECT_THAT(Pack(command, "1", out, {"--tag", "a=Other"}), HasSubstr(refusal));
+    EXPECT_EQ(FilesIn(files), written);
+    EXPECT_EQ(ReadText(files / "DefaultPackage_1.manifest"), manifest);
+
+    WriteText(assets / "a", "changed");
+    EXPECT_THAT(Pack(command, "2", out), HasSubstr("7 assets"));
+    WriteText(assets / "a", "a");
+  }
+}
+
+TEST_F(KeelPack, WritesNoManifestThatAClientWouldRefuse) {
+  WriteCode();
+  WriteText(assets / "a\\b", "a");
+  EXPECT_THAT(Pack("package", "1", site),
+              HasSubstr("The location \"a\\\\b\" must be a relative path"));
+  fs::remove(assets / "a\\b");
+  EXPECT_THAT(Pack("package", "1", site, {"--tag", "a=two words"}),
+              HasSubstr("The tag \"two words\" must be"));
+  EXPECT_FALSE(fs::exists(site));
+
+  // The same rule for any writer, with the client's own limits.
+  const auto publish = [&](const std::string& location) {
+    return publisher.Publish({"1", {{location, "x"}}}, site);
+  };
+  for (const std::string& location : std::vector<std::string>{
+           "", "/etc/passwd", "../a", "a/../../b", "a//b", "./a", "a/", "a\\b",
+           std::string("a\0b", 3), std::string(packages::kMaxAssetPathLength + 1, 'a')}) {
+    EXPECT_THROW(publish(location), core::ArgumentError) << location;
+  }
+  EXPECT_FALSE(fs::exists(site));
+  EXPECT_NO_THROW(publish("a/b c/.d/..e"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "keel-pack/launchable_release.h"
 #include "keel-pack/packaged_data.h"
 #include "launch/config/asset_config.h"
 #include "launch/packages/bundle_streams.h"
@@ -54,6 +55,22 @@ bool Holds(const fs::path& file, core::ByteView bytes) {
   return fs::is_regular_file(file) && std::ranges::equal(core::ReadFile(file), bytes);
 }
 
+std::string_view BodyOf(std::string_view manifestFile) {
+  return core::SplitOnce(manifestFile, '\n').second;
+}
+
+void ExpectLocation(const std::string& location) {
+  if (core::ToUtf8(core::ToUtf16(location)) != location) {
+    throw core::ArgumentError(core::Format("The location {0} is not UTF-8", location));
+  }
+  if (!packages::IsValidAssetPath(location)) {
+    throw core::ArgumentError(core::Format(
+        "The location {0} must be a relative path of at most {1} bytes, without a backslash, and "
+        "of segments that are neither empty nor \".\" or \"..\"",
+        core::WriteJson(core::Json(location)), packages::kMaxAssetPathLength));
+  }
+}
+
 }  // namespace
 
 ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& folder)
@@ -63,12 +80,25 @@ ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& fol
       _filesFolder(target == Target::Host ? folder : ShippedFolder(folder, _release.package)) {
   ExpectName("package name", _release.package);
   ExpectName("version", _release.version);
+  for (const auto& [prefix, tags] : _release.tags) {
+    for (const std::string& tag : tags) ExpectName("tag", tag);
+  }
+
+  const fs::path earlier =
+      _filesFolder / packages::ManifestFileName(_release.package, _release.version);
+  if (!fs::exists(earlier)) return;
+  const core::Bytes file = core::ReadFile(earlier);
+  _earlierBody = BodyOf(core::AsText(file));
+  try {
+    const packages::Manifest manifest = packages::Manifest::Parse(*_earlierBody);
+    for (const BundleInfo& bundle : manifest.bundles()) _earlierFiles.insert(bundle.fileName);
+  } catch (const core::FormatError&) {
+    // Whatever it holds, it is not this content.
+  }
 }
 
 const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView bytes) {
-  if (core::ToUtf8(core::ToUtf16(location)) != location) {
-    throw core::ArgumentError(core::Format("The location {0} is not UTF-8", location));
-  }
+  ExpectLocation(location);
   core::Bytes file = core::ToBytes(packages::AssetBundle::kMagic);
   AppendField(file, core::AsBytes(location));
   AppendField(file, bytes);
@@ -83,6 +113,7 @@ const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView
   bundle.sha256 = codec::Sha256(file);
   bundle.crc = codec::Crc32(file);
   bundle.fileName = packages::BundleFileName(bundle.sha256, bundle.name);
+  if (_earlierBody && !_earlierFiles.contains(bundle.fileName)) RefuseReusedVersion();
 
   // A bundle of an earlier release is left alone: a client may be fetching it.
   const fs::path path = _filesFolder / bundle.fileName;
@@ -91,19 +122,24 @@ const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView
 }
 
 void ReleaseWriter::AddFolder(const fs::path& assets) {
-  std::set<std::string> locations;
-  for (const fs::directory_entry& entry :
-       fs::recursive_directory_iterator(assets, fs::directory_options::follow_directory_symlink)) {
-    if (!entry.is_directory()) locations.insert(entry.path().lexically_relative(assets));
-  }
+  const std::set<std::string> locations = AssetLocations(assets);
   if (locations.empty()) throw core::ArgumentError(core::Format("{0} holds no files", assets));
+  ExpectLaunchable(_release.package, locations);
+  std::ranges::for_each(locations, ExpectLocation);
+  if (locations.size() > packages::Manifest::kMaxBundles) {
+    throw core::ArgumentError(core::Format("{0} holds more than the {1} assets of one release",
+                                           assets, packages::Manifest::kMaxBundles));
+  }
   for (const std::string& location : locations) Add(location, core::ReadFile(assets / location));
 }
 
 void ReleaseWriter::Finish(core::ByteView privateKey) {
   const std::string manifestName = packages::ManifestFileName(_release.package, _release.version);
   const std::string versionName = packages::VersionFileName(_release.package);
-  core::ReplaceFile(_filesFolder / manifestName, SignManifest(ManifestBody(), privateKey));
+  const std::string body = ManifestBody();
+  (void)packages::Manifest::Parse(body);
+  if (_earlierBody && *_earlierBody != body) RefuseReusedVersion();
+  core::ReplaceFile(_filesFolder / manifestName, SignManifest(body, privateKey));
   core::ReplaceFile(_filesFolder / versionName, core::AsBytes(_release.version));
   if (_target == Target::Host) return;
 
@@ -149,6 +185,22 @@ std::string ReleaseWriter::ManifestBody() const {
                           {"package", _release.package},
                           {"version", _release.version},
                           {"bundles", std::move(bundles)}});
+}
+
+void ReleaseWriter::RefuseReusedVersion() const {
+  throw core::ArgumentError(
+      core::Format("{0} holds version {1} of {2} already, with other content: give this release a "
+                   "new version",
+                   _filesFolder, _release.version, _release.package));
+}
+
+std::set<std::string> AssetLocations(const fs::path& assets) {
+  std::set<std::string> locations;
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(assets, fs::directory_options::follow_directory_symlink)) {
+    if (!entry.is_directory()) locations.insert(entry.path().lexically_relative(assets));
+  }
+  return locations;
 }
 
 core::Bytes SignManifest(std::string_view body, core::ByteView privateKey) {

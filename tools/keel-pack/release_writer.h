@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ struct Release {
   std::map<std::string, std::vector<std::string>> tags;
 };
 
-// Writes one release into a folder, beside the releases that are there already.
+// Writes one release into a folder, beside the releases that are there already. A version that the
+// folder holds already may be written again only with the same content, and then nothing changes.
 class ReleaseWriter {
  public:
   enum class Target {
@@ -29,14 +32,16 @@ class ReleaseWriter {
 
   ReleaseWriter(Release release, Target target, const std::filesystem::path& folder);
 
-  // Packs one asset into a bundle of its own.
+  // Packs one asset into a bundle of its own. The location must be a valid asset path.
   const packages::BundleInfo& Add(const std::string& location, core::ByteView bytes);
-  // Adds every file under the folder, located by its relative path.
+  // Adds every file under the folder, located by its relative path. It must hold what a client
+  // needs to launch the release.
   void AddFolder(const std::filesystem::path& assets);
 
   // Writes the manifest and, last of all, the version file, so that a host that is being read never
-  // names a release of which something is missing. A shipped copy replaces the package's earlier
-  // one, and puts the public key into the application's settings.
+  // names a release of which something is missing. Refuses a manifest that a client would refuse. A
+  // shipped copy replaces the package's earlier one, and puts the public key into the application's
+  // settings.
   void Finish(core::ByteView privateKey);
 
   [[nodiscard]] const std::vector<packages::BundleInfo>& bundles() const { return _bundles; }
@@ -45,13 +50,20 @@ class ReleaseWriter {
   [[nodiscard]] std::vector<std::string> TagsOf(const std::string& location) const;
   [[nodiscard]] bool Includes(const packages::BundleInfo& bundle) const;
   [[nodiscard]] std::string ManifestBody() const;
+  [[noreturn]] void RefuseReusedVersion() const;
 
   Release _release;
   Target _target;
   std::filesystem::path _folder;
   std::filesystem::path _filesFolder;
   std::vector<packages::BundleInfo> _bundles;
+  // What the folder holds of this version already: the manifest's body and its bundle files.
+  std::optional<std::string> _earlierBody;
+  std::set<std::string> _earlierFiles;
 };
+
+// The relative path of every file under the folder, as a location.
+[[nodiscard]] std::set<std::string> AssetLocations(const std::filesystem::path& assets);
 
 // The manifest file for a body.
 [[nodiscard]] core::Bytes SignManifest(std::string_view body, core::ByteView privateKey);

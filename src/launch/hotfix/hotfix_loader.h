@@ -26,6 +26,11 @@ class HotfixLoader : public std::enable_shared_from_this<HotfixLoader> {
   // The assets that hold the supplementary metadata and its index.
   static constexpr std::string_view AotDlls = "BaseAotDlls.dll.bytes";
   static constexpr std::string_view AotElements = "AotElements";
+  // The code assets, in the order of loading.
+  static constexpr std::string_view ProtoDlls = "PBLib.dll.bytes";
+  static constexpr std::string_view ConfigDlls = "DataBase.dll.bytes";
+  static constexpr std::string_view BattleDlls = "Combat.dll.bytes";
+  static constexpr std::string_view GameDlls = "Hotfix.dll.bytes";
 
   // "Hotfix", once it is loaded. A run that reuses loaded code sets it instead.
   const runtime::Assembly* assembly = nullptr;
@@ -45,11 +50,6 @@ class HotfixLoader : public std::enable_shared_from_this<HotfixLoader> {
   void Dispose() { assembly = nullptr; }
 
  private:
-  static constexpr std::string_view ProtoDlls = "PBLib.dll.bytes";
-  static constexpr std::string_view ConfigDlls = "DataBase.dll.bytes";
-  static constexpr std::string_view BattleDlls = "Combat.dll.bytes";
-  static constexpr std::string_view GameDlls = "Hotfix.dll.bytes";
-
   // The record's `error` explains a code other than Ok.
   using LoadResult = std::pair<const runtime::Assembly*, runtime::LoadCode>;
   using LoadRecord = std::shared_ptr<AsyncCompleteOperation<LoadResult>>;
