@@ -68,9 +68,9 @@ class HotfixLoading : public EngineFixture {
     Spawn<LaunchConfig>();
   }
 
-  // Ships the assets in a signed package, and makes that the ready one.
+  // Ships the assets in a signed package of a new version, and makes that the ready one.
   void Install(const Assets& assets) {
-    TestRelease release = {.version = "1"};
+    TestRelease release = {.version = std::to_string(++_installs)};
     for (const auto& [name, content] : assets) {
       release.assets["Assets/RawResources/HotFix/" + name] = content;
     }
@@ -95,6 +95,9 @@ class HotfixLoading : public EngineFixture {
 
   ReleasePublisher publisher;
   engine::Ref<NativeResourceEngine> resources = Spawn<NativeResourceEngine>();
+
+ private:
+  int _installs = 0;
 };
 
 TEST_F(HotfixLoading, LoadsFourAssembliesInOrderAndLaunchesTheLast) {
