@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "launch/version/patch_info.h"
 #include "launch/version/tip_config.h"
 #include "platform/codec/digest.h"
@@ -37,7 +39,8 @@ const fuzz::Target kTipFile(
           [&] { (void)core::Format(tips.GetStr(26), 1, -2, 0.5f, "4"); });
     });
 
-// What stands behind the signature: even a signed manifest must not name a path.
+// What stands behind the signature: even a signed manifest must not name a path, nor an asset that
+// could lie outside its folder.
 const fuzz::Target kManifest(
     "manifest",
     [] {
@@ -55,6 +58,12 @@ const fuzz::Target kManifest(
         for (const auto& bundle : manifest.bundles()) {
           fuzz::Expect(bundle.size >= 0 &&
                        bundle.fileName.find_first_of("/\\") == std::string::npos);
+          for (const std::string& location : bundle.assets) {
+            const std::filesystem::path path(location);
+            fuzz::Expect(path.is_relative() && path.lexically_normal() == path &&
+                         *path.begin() != ".." &&
+                         location.find_first_of(std::string_view("\\\0", 2)) == std::string::npos);
+          }
         }
       });
     });
