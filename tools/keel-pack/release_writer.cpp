@@ -59,6 +59,18 @@ std::string_view BodyOf(std::string_view manifestFile) {
   return core::SplitOnce(manifestFile, '\n').second;
 }
 
+// None for a body that cannot be read: whatever it holds, it is not what could be packed now.
+std::set<std::string> BundleFilesOf(const std::string& body) {
+  try {
+    const packages::Manifest manifest = packages::Manifest::Parse(body);
+    std::set<std::string> files;
+    for (const BundleInfo& bundle : manifest.bundles()) files.insert(bundle.fileName);
+    return files;
+  } catch (const core::FormatError&) {
+    return {};
+  }
+}
+
 void ExpectLocation(const std::string& location) {
   if (core::ToUtf8(core::ToUtf16(location)) != location) {
     throw core::ArgumentError(core::Format("The location {0} is not UTF-8", location));
@@ -89,12 +101,7 @@ ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& fol
   if (!fs::exists(earlier)) return;
   const core::Bytes file = core::ReadFile(earlier);
   _earlierBody = BodyOf(core::AsText(file));
-  try {
-    const packages::Manifest manifest = packages::Manifest::Parse(*_earlierBody);
-    for (const BundleInfo& bundle : manifest.bundles()) _earlierFiles.insert(bundle.fileName);
-  } catch (const core::FormatError&) {
-    // Whatever it holds, it is not this content.
-  }
+  _earlierFiles = BundleFilesOf(*_earlierBody);
 }
 
 const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView bytes) {

@@ -160,7 +160,7 @@ Manifest Manifest::Open(core::ByteView file, core::ByteView publicKey) {
 Manifest Manifest::Parse(std::string_view body) {
   try {
     BundleList bundles;
-    // Each bundle is read as soon as it is parsed, so that the text is never held twice.
+    // Each bundle is read as soon as it is parsed, so that the list is never held twice.
     const core::Json root =
         core::ParseJsonList(body, "bundles", kMaxJsonValues,
                             [&bundles](const core::Json& object) { bundles.Add(object); });
