@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace core {
 namespace {
 
@@ -48,10 +50,16 @@ Json ParseJsonList(std::string_view text, std::string_view listKey, std::size_t 
   using Event = Json::parse_event_t;
   std::size_t values = 0;
   bool isInList = false;
+  bool hadList = false;
   // The depth is that of the value's container: 1 for a member of the top object.
   const auto filter = [&](int depth, Event event, Json& parsed) {
     if (event == Event::key) {
-      if (depth == 1) isInList = parsed.get_ref<const std::string&>() == listKey;
+      if (depth != 1) return true;
+      isInList = parsed.get_ref<const std::string&>() == listKey;
+      // Elsewhere the last of two equal keys holds, but both lists would be taken.
+      if (isInList && std::exchange(hadList, true)) {
+        throw JsonError("JSON holds the member " + std::string(listKey) + " twice");
+      }
       return true;
     }
     if (event == Event::object_start || event == Event::array_start) return true;

@@ -195,6 +195,7 @@ TEST_F(Packages, RefuseAManifestThatIsNotThePublishersOwnForThatVersion) {
       {{.body = resigned("[\"b.bytes\"]", "[\"a.bytes\"]")}, "twice"},
       {{.body = resigned("\"tags\"", "\"other\"")}, "malformed"},
       {{.body = resigned("\"bundles\":[", "\"bundles\":[[],")}, "malformed"},
+      {{.body = resigned("\"bundles\":[", "\"bundles\":[],\"bundles\":[")}, "twice"},
       {{.body = resigned("\"Core\"", "\"Co re\"")}, "tag \"Co re\""},
       {{.body = publisher.Sign("[")}, "malformed"},
   };
