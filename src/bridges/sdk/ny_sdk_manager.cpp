@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/engine/console.h"
@@ -98,10 +100,13 @@ void NySdkManager::OnCallback(std::string_view param) {
 
 bool NySdkManager::EnterGame() {
   if (!IsLogged()) return false;
-  if (const std::string message = _strInitSchemeJumpCallBack; !message.empty()) {
-    OnCallback(message);
-    _strInitSchemeJumpCallBack.clear();
-  }
+  // Taken out before the replay, whose handler may well enter the game again.
+  const std::string message = std::exchange(_strInitSchemeJumpCallBack, {});
+  if (message.empty()) return true;
+  const bool isHandled = _callbacks.contains(CSchemeJumpCallback);
+  OnCallback(message);
+  // Without a handler the replay has kept the message once more; it goes all the same.
+  if (!isHandled) _strInitSchemeJumpCallBack.clear();
   return true;
 }
 

@@ -63,6 +63,28 @@ TEST_F(SdkMessages, TheLastShareMessageWaitsForTheGameToBeEntered) {
   EXPECT_THAT(shared, ElementsAre(2));
 }
 
+TEST_F(SdkMessages, AShareHandlerMayEnterTheGameAgain) {
+  sdk.OnCallback("OnShareExtraInfoCallBack,1");
+  LogIn();
+  int heard = 0;
+  sdk.RegisterEventCallback("OnShareExtraInfoCallBack", [&](const core::Json&) {
+    // Bounded, so that a replay that never ends fails instead of overflowing the stack.
+    if (++heard < 3) {
+      EXPECT_TRUE(sdk.EnterGame());
+    }
+  });
+  EXPECT_TRUE(sdk.EnterGame());
+  EXPECT_EQ(heard, 1);
+
+  // A replay that finds no handler keeps nothing either.
+  sdk.UnRegisterEventCallback("OnShareExtraInfoCallBack");
+  sdk.OnCallback("OnShareExtraInfoCallBack,2");
+  sdk.EnterGame();
+  sdk.RegisterEventCallback("OnShareExtraInfoCallBack", [&](const core::Json&) { ++heard; });
+  sdk.EnterGame();
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(SdkMessages, SubscribersHearEachInitialisationOnceInTheirLatestOrder) {
   std::string heard;
   const core::Action<> a = [&] { heard += 'a'; };
