@@ -149,6 +149,8 @@ int AsyncTrace::CalculateSize() {
 
 void AsyncTrace::Clear() {
   Traces& all = traces();
+  // Ids start again, so a failure left behind would be inherited by the next trace of its id.
+  while (!all.exceptions.active.empty()) RemoveTrace(all.exceptions.active.begin()->first);
   all.stacks.pool.clear();
   all.stacks.active.clear();
   all.traceId = all.methodId = 0;

@@ -58,8 +58,8 @@ class AsyncTrace {
   // An estimate of the bookkeeping, in bytes.
   [[nodiscard]] static int CalculateSize();
 
-  // Forgets all frames and starts both kinds of id at 1 again. Descriptions and exception states
-  // stay.
+  // Forgets all traces, with their frames and exceptions, and starts both kinds of id at 1 again.
+  // Descriptions stay, and exception states are kept for the traces to come.
   static void Clear();
   static void Dispose() { Clear(); }
 

@@ -95,6 +95,21 @@ TEST_F(AsyncTraceTest, ATracerThatOutlivesItsTraceLeavesTheNextOneAlone) {
   }
 }
 
+TEST_F(AsyncTraceTest, ATraceAfterClearInheritsNoFailure) {
+  Tracer(trace, outer).SetException(error);
+  AsyncTrace::Clear();
+  EXPECT_EQ(AsyncTrace::CalculateSize(), 144 + 9 + 7 + 64);
+
+  std::uint64_t next = 0;
+  {
+    const Tracer fresh(next, outer);
+    EXPECT_EQ(next, trace);
+    EXPECT_FALSE(AsyncTrace::GetExceptionState(next).exception);
+  }
+  EXPECT_EQ(StackOf(next), "");
+  EXPECT_THAT(console.all(), IsEmpty());
+}
+
 TEST_F(AsyncTraceTest, ClearRestartsTheIdsButKeepsTheDescriptions) {
   AsyncTrace::Clear();
   EXPECT_FALSE(AsyncTrace::Register(AsyncTrace::GetMethodId(), "Other"));
