@@ -25,6 +25,8 @@ class ByteArray {
   [[nodiscard]] std::span<std::uint8_t> span() const {
     return {data(), static_cast<std::size_t>(_size)};
   }
+  // Another ByteArray holds the same bytes.
+  [[nodiscard]] bool IsShared() const { return _data.use_count() > 1; }
 
  private:
   std::shared_ptr<std::uint8_t> _data;

@@ -36,6 +36,7 @@ core::ByteView ByteBuf::Unread() const {
 }
 
 void ByteBuf::DiscardReadBytes() {
+  if (_bytes.IsShared()) return MoveToNewArray(MIN_CAPACITY, Size());
   const core::ByteView unread = Unread();
   if (!unread.empty()) std::memmove(_bytes.data(), unread.data(), unread.size());
   _writerIndex -= _readerIndex;
@@ -43,11 +44,16 @@ void ByteBuf::DiscardReadBytes() {
 }
 
 void ByteBuf::MakeRoom(int size) {
-  const core::ByteView unread = Unread();
-  const int need = Narrow(std::ssize(unread) + size);
+  const int need = Narrow(std::ssize(Unread()) + size);
+  // A view's capacity is that of the whole array it looks into, so its copy is sized by its
+  // content.
+  if (_bytes.IsShared()) return MoveToNewArray(MIN_CAPACITY, need);
   if (need < Capacity()) return DiscardReadBytes();
+  MoveToNewArray(std::max(Capacity(), MIN_CAPACITY), need);
+}
 
-  std::int64_t capacity = std::max(Capacity(), MIN_CAPACITY);
+void ByteBuf::MoveToNewArray(std::int64_t capacity, int need) {
+  const core::ByteView unread = Unread();
   while (capacity < need) capacity *= 2;
   core::Bytes grown(std::min<std::int64_t>(capacity, std::numeric_limits<int>::max()));
   std::ranges::copy(unread, grown.begin());

@@ -50,6 +50,10 @@ using FieldValue =
 // but an access that they would lead out of the array throws the same. Any write may move the
 // unread bytes to the front, so a position that is kept across a write must be relative to
 // ReaderIndex.
+//
+// Buffers may share an array: views of a segment or a body do, and so does a buffer over an array
+// that the caller keeps. A write never changes a shared array; the buffer that writes takes a copy
+// of its unread bytes first, and the others keep what they read.
 class ByteBuf final : public core::Object {
  public:
   using Releaser = core::Action<ByteBuf&>;
@@ -267,7 +271,7 @@ class ByteBuf final : public core::Object {
     return start;
   }
   std::uint8_t* Extend(int size) {
-    if (!Fits(size)) [[unlikely]] {
+    if (!Fits(size) || _bytes.IsShared()) [[unlikely]] {
       MakeRoom(size);
     }
     std::uint8_t* start = _bytes.data() + _writerIndex;
@@ -287,7 +291,10 @@ class ByteBuf final : public core::Object {
     return x;
   }
 
+  // Compacts or grows the array, or copies it when it is shared.
   void MakeRoom(int size);
+  // Puts the unread bytes at the front of an array of `capacity`, doubled until it holds `need`.
+  void MoveToNewArray(std::int64_t capacity, int need);
   std::uint32_t ReadUintNearEnd();
   core::ByteView TakeSized();
   [[nodiscard]] bool Overlaps(core::ByteView bytes) const;

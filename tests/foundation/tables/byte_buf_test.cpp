@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <numeric>
@@ -246,6 +247,42 @@ TEST(ByteBuf, ViewsShareTheArrayAndKeepItAlive) {
   EXPECT_EQ(body.ToString(), "0B.0C");
 }
 
+// Whichever of a buffer and its two views writes, the others read what they read before, and the
+// writer reads what a buffer of its own would.
+TEST(ByteBuf, AWriteChangesNoBytesThatAnotherBufferCanRead) {
+  const std::vector<std::pair<const char*, std::function<void(ByteBuf&)>>> writes = {
+      {"append", [](ByteBuf& b) { b.WriteByte(0xEE); }},
+      {"compact", [](ByteBuf& b) { b.DiscardReadBytes(); }},
+      {"overwrite", [](ByteBuf& b) { b.Clear(), b.WriteRawTag(0xEE, 0xEE, 0xEE); }},
+      {"segment", [](ByteBuf& b) { b.EndWriteSegment(b.BeginWriteSegment()); }},
+  };
+  const std::array<const char*, 3> unread = {"02.0B.0C", "0A", "0B.0C"};
+  for (const auto& [what, write] : writes) {
+    for (std::size_t writer = 0; writer < unread.size(); ++writer) {
+      SCOPED_TRACE(std::string(what) + " by " + unread[writer]);
+      // No room is left in the array: a write that has to make some compacts it.
+      ByteBuf parent = Hex("01.0A.02.0B.0C");
+      ByteBuf segment;
+      ByteBuf body;
+      parent.ReadSegment(segment);
+      const int bodyAt = parent.ReaderIndex();
+      ASSERT_EQ(parent.TryDeserializeInplaceByteBuf(2, body), EDeserializeError::OK);
+      parent.SetReaderIndex(bodyAt);
+
+      const std::array<ByteBuf*, 3> buffers = {&parent, &segment, &body};
+      write(*buffers[writer]);
+      for (std::size_t other = 0; other < unread.size(); ++other) {
+        if (other != writer) {
+          EXPECT_EQ(buffers[other]->ToString(), unread[other]) << other;
+        }
+      }
+      ByteBuf alone = Hex(unread[writer]);
+      write(alone);
+      EXPECT_EQ(buffers[writer]->ToString(), alone.ToString());
+    }
+  }
+}
+
 TEST(ByteBuf, MakesRoomByCompactingOrDoublingEvenWhenWrittenIntoItself) {
   struct Case {
     int unread, capacity;
@@ -255,14 +292,14 @@ TEST(ByteBuf, MakesRoomByCompactingOrDoublingEvenWhenWrittenIntoItself) {
        {Case{7, 16, true}, Case{8, 16, false}, Case{9, 32, false}}) {
     core::Bytes bytes(16);
     std::iota(bytes.begin(), bytes.end(), 0);
-    const ByteArray array = bytes;
-    ByteBuf buffer(array, 16 - unread, 16);
+    ByteBuf buffer(std::move(bytes), 16 - unread, 16);
+    const std::uint8_t* const array = buffer.Bytes().data();
     const std::string once = buffer.ToString();
     buffer.WriteByteBufWithoutSize(buffer);
     EXPECT_EQ(buffer.ToString(), once + "." + once);
     EXPECT_EQ(buffer.ReaderIndex(), 0);
     EXPECT_EQ(buffer.Capacity(), capacity);
-    EXPECT_EQ(buffer.Bytes().data() == array.data(), keepsArray);
+    EXPECT_EQ(buffer.Bytes().data() == array, keepsArray);
   }
 
   ByteBuf buffer = Hex("01.02");
