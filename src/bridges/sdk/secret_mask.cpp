@@ -14,12 +14,21 @@ namespace {
 constexpr std::string_view kMask = "***";
 constexpr std::string_view kBlanks = " \t\r\n";
 
+// A remembered secret shorter than this is hidden only where it is a whole value: "1" would take
+// every number with it.
+constexpr std::size_t kShortestHiddenAnywhere = 6;
+
+// The members that carry the login token, under any name that ends in "token", and redemption
+// codes.
 struct SecretName {
-  std::string_view ending;
-  // A number after "code" is a result code.
-  bool mustBeQuoted;
+  std::string_view name;
+  bool mayEndALongerName;
 };
-constexpr SecretName kSecretNames[] = {{"token", false}, {"code", true}};
+constexpr SecretName kSecretNames[] = {{"token", true}, {"key_code", false}};
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // Walks over what follows a name.
 class Cursor {
@@ -66,7 +75,7 @@ struct Range {
   std::size_t end;
 };
 
-std::optional<Range> FindValue(Cursor cursor, bool mustBeQuoted) {
+std::optional<Range> FindValue(Cursor cursor) {
   const bool isNameQuoted = !cursor.TakeQuote().empty();
   cursor.Skip(kBlanks);
   const bool hasSeparator = cursor.Skip(":=");
@@ -77,7 +86,7 @@ std::optional<Range> FindValue(Cursor cursor, bool mustBeQuoted) {
   const std::size_t begin = cursor.position();
   if (!quote.empty()) {
     cursor.SkipToClosing(quote);
-  } else if (!mustBeQuoted) {
+  } else {
     // There is no telling where a broken list or object ends.
     cursor.SkipTo(cursor.IsAt("[{") ? "" : ",}]&");
   }
@@ -86,9 +95,11 @@ std::optional<Range> FindValue(Cursor cursor, bool mustBeQuoted) {
 }
 
 std::optional<Range> FindValueOfNameAt(std::string_view text, std::size_t position) {
-  for (const auto& [ending, mustBeQuoted] : kSecretNames) {
-    if (core::EqualsIgnoreCase(text.substr(position, ending.size()), ending)) {
-      return FindValue(Cursor(text, position + ending.size()), mustBeQuoted);
+  for (const auto& [name, mayEndALongerName] : kSecretNames) {
+    const bool beginsAName = position == 0 || !IsNameCharacter(text[position - 1]);
+    if ((mayEndALongerName || beginsAName) &&
+        core::EqualsIgnoreCase(text.substr(position, name.size()), name)) {
+      return FindValue(Cursor(text, position + name.size()));
     }
   }
   return std::nullopt;
@@ -107,6 +118,29 @@ std::string MaskNamedValues(std::string_view text) {
   return masked;
 }
 
+bool IsQuote(std::string_view text) {
+  return text.starts_with('"') || text.starts_with('\'') || text.starts_with("\\\"") ||
+         text.starts_with("\\'");
+}
+
+// The whole text, or all that stands between two quotes.
+bool IsWholeValue(std::string_view text, std::size_t begin, std::size_t end) {
+  const bool opens = begin == 0 || text[begin - 1] == '"' || text[begin - 1] == '\'';
+  return opens && (end == text.size() || IsQuote(text.substr(end)));
+}
+
+std::string MaskWholeValues(std::string_view text, std::string_view secret) {
+  std::string masked;
+  std::size_t copied = 0;
+  for (std::size_t found = text.find(secret); found != std::string_view::npos;
+       found = text.find(secret, found + 1)) {
+    if (found < copied || !IsWholeValue(text, found, found + secret.size())) continue;
+    masked.append(text, copied, found - copied).append(kMask);
+    copied = found + secret.size();
+  }
+  return masked.append(text.substr(copied));
+}
+
 }  // namespace
 
 void SecretMask::Remember(std::string_view secret) {
@@ -119,7 +153,10 @@ void SecretMask::Remember(std::string_view secret) {
 
 std::string SecretMask::Apply(std::string_view text) const {
   std::string masked = MaskNamedValues(text);
-  for (const std::string& secret : _secrets) masked = core::ReplaceAll(masked, secret, kMask);
+  for (const std::string& secret : _secrets) {
+    masked = secret.size() < kShortestHiddenAnywhere ? MaskWholeValues(masked, secret)
+                                                     : core::ReplaceAll(masked, secret, kMask);
+  }
   return masked;
 }
 

@@ -11,11 +11,12 @@ namespace SDK {
 // The text need not be valid JSON: the messages that get logged whole are mostly the broken ones.
 class SecretMask {
  public:
-  // Hides this value from now on, wherever it stands.
+  // Hides this value from now on: wherever it stands, or, when it is short, wherever it is a whole
+  // value.
   void Remember(std::string_view secret);
 
-  // Puts "***" in place of the remembered values, of the value after a name that ends in "token",
-  // and of the text after a name that ends in "code".
+  // Puts "***" in place of the remembered values, and of the value of a member whose name ends in
+  // "token" or is "key_code".
   [[nodiscard]] std::string Apply(std::string_view text) const;
 
  private:

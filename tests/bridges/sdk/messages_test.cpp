@@ -142,6 +142,14 @@ TEST_F(SdkMessages, AKnownTokenIsMaskedUnderAnyNameAndTheRestStays) {
       ElementsAre(EndsWith(R"(E,{"token":"***","code":5,"msg":"bad token ***","id":"***"})")));
 }
 
+TEST_F(SdkMessages, OnlyTheMembersThatCarrySecretsAreMasked) {
+  sdk.OnCallback(
+      R"(E,{"errCode":"E42","countryCode":"CN","code":"7","key_code":"GIFT","accessToken":"a"})");
+  EXPECT_THAT(console.all(),
+              ElementsAre(EndsWith(R"(E,{"errCode":"E42","countryCode":"CN","code":"7",)"
+                                   R"("key_code":"***","accessToken":"***"})")));
+}
+
 TEST_F(SdkMessages, HostileTextsLeaveNobodyLoggedIn) {
   const std::string payloads[] = {
       std::string(100'000, '[') + std::string(100'000, ']'),

@@ -8,6 +8,7 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -115,6 +116,19 @@ TEST_F(Redemption, TheListenersSeeTheCodeButTheLogDoesNot) {
   EXPECT_THAT(heard, ElementsAre("1 GIFT-42 is used"));
   EXPECT_THAT(console.all(), Contains("开始调用SDK兑换码 ***: ext"));
   EXPECT_THAT(console.all(), Each(Not(HasSubstr("GIFT"))));
+}
+
+TEST_F(Redemption, AShortCodeIsMaskedOnlyWhereItIsAWholeValue) {
+  sdk.RedeemRedemptionCode("1", "url", "ext", Listener());
+  Answer(R"({"status":1,"msg":"1"})");
+  sdk.OnCallback(R"(E,{"errCode":"1001","id":"1","n":1,"text":"code 1 of 10"})");
+  EXPECT_THAT(heard, ElementsAre("1 1"));
+  EXPECT_THAT(
+      console.all(),
+      ElementsAre("开始调用SDK兑换码 ***: ext",
+                  R"([OnNyExchangeGamePropSuccess] {"status":1,"msg":"***"})",
+                  R"(原始兑换结果 {"status":1,"msg":"***"})",
+                  EndsWith(R"(E,{"errCode":"1001","id":"***","n":1,"text":"code 1 of 10"})")));
 }
 
 TEST_F(Redemption, OverHttpSendsTheTokenAndAlwaysAnswers) {
