@@ -58,8 +58,8 @@ class GameUtil {
   [[nodiscard]] static bool IsPowerOfTwo(int num);
   // Whether a draw from 0 to 9999 is at most `chance`; so even 0 succeeds once in ten thousand.
   [[nodiscard]] static bool GetChance(int chance);
-  // Reads "RRGGBBAA". The components that were not read are 1. A pair that is not hexadecimal is
-  // logged.
+  // Reads "RRGGBBAA", in hexadecimal digits only. The components that were not read are 1. A pair
+  // that is not two digits is logged.
   [[nodiscard]] static bool ParseColor(std::string_view input, core::Color& output);
   [[nodiscard]] static std::vector<std::uint32_t> ListCtr() { return {}; }
   // From the stream's position to its end, as 32 lower-case hexadecimal digits.
@@ -98,7 +98,7 @@ class GameUtil {
   // Tries the path under the transform, then under each descendant, depth first.
   [[nodiscard]] static TransformRef FindChildTransform(const TransformRef& targetTrans,
                                                        std::string_view name);
-  // The empty path means the source itself, and then a missing transform gives null.
+  // The empty path means the source itself, and then a missing object or transform gives null.
   [[nodiscard]] static ObjectRef GetObject(const ObjectRef& object, std::string_view child);
   [[nodiscard]] static ObjectRef GetObject(const TransformRef& transform, std::string_view child);
   // On the object that GetObject finds, by a name that GetTypeByTypeName knows or by a class's own.

@@ -25,6 +25,7 @@ GameUtil::TransformRef GameUtil::FindChildTransform(const TransformRef& targetTr
 }
 
 GameUtil::ObjectRef GameUtil::GetObject(const ObjectRef& object, std::string_view child) {
+  if (child.empty()) return object ? object : ObjectRef();
   return GetObject(object->transform(), child);
 }
 

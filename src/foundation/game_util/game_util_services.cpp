@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <random>
 
@@ -23,6 +24,14 @@ bool GameUtil::GetChance(int chance) {
   return std::uniform_int_distribution(0, 9999)(generator) <= chance;
 }
 
+namespace {
+
+bool IsHexadecimalDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
+
 bool GameUtil::ParseColor(std::string_view input, core::Color& output) {
   output = core::Color(1);
   const std::u16string digits = core::ToUtf16(input);
@@ -30,12 +39,14 @@ bool GameUtil::ParseColor(std::string_view input, core::Color& output) {
   for (int component = 0; component < 4; ++component) {
     const std::string pair =
         core::ToUtf8(digits.substr(2 * static_cast<std::size_t>(component), 2));
-    const std::optional<int> value = core::ParseInteger<int>(pair, 16);
+    // The number parser would take a sign or a blank as well.
+    const std::optional<int> value = std::ranges::all_of(pair, IsHexadecimalDigit)
+                                         ? core::ParseInteger<int>(pair, 16)
+                                         : std::nullopt;
     if (!value) {
       engine::Console::LogException(core::FormatError('"' + pair + "\" is not hexadecimal"));
       return false;
     }
-    if (*value < 0) return false;
     output[component] = static_cast<float>(*value) / 255;
   }
   return true;

@@ -75,13 +75,14 @@ TEST_F(GameUtilScene, AMissingObjectIsIgnoredOrAnErrorButNeverACrash) {
   GameUtil::ForceRebuildLayoutImmediate(root);
   EXPECT_FALSE(GameUtil::GetChildObject(root, 0));
   EXPECT_FALSE(GameUtil::GetComponent(root, "", "Image"));
+  EXPECT_FALSE(GameUtil::GetObject(object, ""));
   EXPECT_FALSE(GameUtil::SetText(image, "text"));
   EXPECT_EQ(GameUtil::GetPosition(object) + GameUtil::GetLocalPosition(image) +
                 GameUtil::GetLocalRotation(object),
             Vector3(0));
   EXPECT_EQ(GameUtil::GetAnimatorClipLength(nullptr), 0);
 
-  EXPECT_THROW((void)GameUtil::GetObject(object, ""), core::NullReferenceError);
+  EXPECT_THROW((void)GameUtil::GetObject(object, "Child"), core::NullReferenceError);
   EXPECT_THROW((void)GameUtil::GetObject(root, "Child"), core::NullReferenceError);
   EXPECT_THROW((void)GameUtil::GetPosition(root), core::NullReferenceError);
   EXPECT_THROW(GameUtil::SetLocalPosition(root, 1), core::NullReferenceError);

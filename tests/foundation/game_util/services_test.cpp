@@ -26,17 +26,17 @@ TEST_F(GameUtilServices, NumbersAtTheirLimits) {
 
 TEST_F(GameUtilServices, AColourKeepsWhatWasReadBeforeAnError) {
   const std::tuple<const char*, bool, core::Color> cases[] = {
-      {"ff0033FF", true, {1, 0, 0.2f, 1}},
-      {"0033zz00", false, {0, 0.2f, 1, 1}},
-      {"00-10000", false, {0, 1, 1, 1}},
-      {"000000", false, {1, 1, 1, 1}},
+      {"ff0033FF", true, {1, 0, 0.2f, 1}}, {"0033zz00", false, {0, 0.2f, 1, 1}},
+      {"00-10000", false, {0, 1, 1, 1}},   {"00ff+f00", false, {0, 1, 1, 1}},
+      {" f000000", false, {1, 1, 1, 1}},   {"000000", false, {1, 1, 1, 1}},
   };
   for (const auto& [text, isValid, expected] : cases) {
     core::Color color(0.5f);
     EXPECT_EQ(GameUtil::ParseColor(text, color), isValid) << text;
     EXPECT_EQ(color, expected) << text;
   }
-  EXPECT_THAT(console.problems(), ElementsAre(HasSubstr("zz")));
+  EXPECT_THAT(console.problems(),
+              ElementsAre(HasSubstr("zz"), HasSubstr("-1"), HasSubstr("+f"), HasSubstr(" f")));
 }
 
 TEST_F(GameUtilServices, ThePackageNameIsEmptyWhenJavaFails) {
