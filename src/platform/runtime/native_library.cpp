@@ -14,6 +14,8 @@ void* FindNativeSymbol(const std::string& library, const std::string& name) {
   }
   void* symbol = dlsym(handle, name.c_str());
   if (!symbol) {
+    // Each attempt opens the library once more, and only one that finds its function keeps it.
+    dlclose(handle);
     throw NativeLibraryError(
         core::Format("The native library {0} has no function {1}", library, name));
   }

@@ -11,8 +11,8 @@ struct NativeLibraryError : core::Error {
 };
 
 // The address of a C function in "lib<library>.so", which is looked for where the system looks for
-// libraries and is never unloaded. Throws NativeLibraryError, which says what is missing. Any
-// thread may call this.
+// libraries and is never unloaded once a function was found in it. Throws NativeLibraryError, which
+// says what is missing, and then holds nothing of the library open. Any thread may call this.
 [[nodiscard]] void* FindNativeSymbol(const std::string& library, const std::string& name);
 
 template <class Signature>

@@ -50,6 +50,16 @@ TEST_F(Monitor, SaysWhatIsMissingAndTriesAgain) {
               ThrowsMessage<runtime::NativeLibraryError>(HasSubstr("no function clear_log")));
 }
 
+TEST_F(Monitor, AFailedBindLeavesTheLibraryAsItFoundIt) {
+  void* const installed = dlopen(KEEL_TEST_NETWORKAPI, RTLD_NOW);
+  ASSERT_NE(installed, nullptr);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_THROW(Native::clear_log(), runtime::NativeLibraryError);
+  }
+  dlclose(installed);
+  EXPECT_EQ(dlopen(KEEL_TEST_NETWORKAPI, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
 TEST_F(Monitor, TheLibraryCallsBackFromItsOwnThreads) {
   InstallLibrary();
   static std::string line;
