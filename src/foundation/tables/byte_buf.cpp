@@ -10,10 +10,13 @@ namespace Tarn::Serialization {
 constinit core::Delegate<std::string(core::ByteView)> ByteBuf::StringCacheFinder;
 
 ByteBuf::ByteBuf(int capacity, Releaser releaser)
-    : _bytes(core::Bytes(std::max(capacity, 0))), _releaser(std::move(releaser)) {}
+    : _bytes(core::Bytes(std::max(capacity, 0))),
+      _releaser(std::move(releaser)),
+      _unsharedCapacity(Capacity()) {}
 
 void ByteBuf::Replace(const ByteArray& bytes, int beginPos, int endPos) {
   _bytes = bytes;
+  _unsharedCapacity = 0;
   _readerIndex = beginPos;
   _writerIndex = endPos;
 }
@@ -44,10 +47,15 @@ void ByteBuf::DiscardReadBytes() {
 }
 
 void ByteBuf::MakeRoom(int size) {
+  const bool isShared = _bytes.IsShared();
+  if (!isShared) {
+    _unsharedCapacity = Capacity();
+    if (Fits(size)) return;
+  }
   const int need = Narrow(std::ssize(Unread()) + size);
   // A view's capacity is that of the whole array it looks into, so its copy is sized by its
   // content.
-  if (_bytes.IsShared()) return MoveToNewArray(MIN_CAPACITY, need);
+  if (isShared) return MoveToNewArray(MIN_CAPACITY, need);
   if (need < Capacity()) return DiscardReadBytes();
   MoveToNewArray(std::max(Capacity(), MIN_CAPACITY), need);
 }
@@ -58,6 +66,15 @@ void ByteBuf::MoveToNewArray(std::int64_t capacity, int need) {
   core::Bytes grown(std::min<std::int64_t>(capacity, std::numeric_limits<int>::max()));
   std::ranges::copy(unread, grown.begin());
   Replace(std::move(grown), 0, Size());
+  _unsharedCapacity = Capacity();
+}
+
+void ByteBuf::Swap(ByteBuf& other) noexcept {
+  std::swap(_bytes, other._bytes);
+  std::swap(_readerIndex, other._readerIndex);
+  std::swap(_writerIndex, other._writerIndex);
+  std::swap(_releaser, other._releaser);
+  std::swap(_unsharedCapacity, other._unsharedCapacity);
 }
 
 void ByteBuf::Release() {

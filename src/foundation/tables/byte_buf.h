@@ -78,14 +78,21 @@ class ByteBuf final : public core::Object {
   void Replace(const ByteArray& bytes) { Replace(bytes, 0, bytes.size()); }
   void Replace(const ByteArray& bytes, int beginPos, int endPos);
 
-  // Copying is Clone.
-  ByteBuf(ByteBuf&&) = default;
-  ByteBuf& operator=(ByteBuf&&) = default;
+  // Copying is Clone. A moved-from buffer is left with the other's array, or with none.
+  ByteBuf(ByteBuf&& other) noexcept { Swap(other); }
+  ByteBuf& operator=(ByteBuf&& other) noexcept {
+    Swap(other);
+    return *this;
+  }
 
   // From decimal bytes between commas: "10,255". Throws FormatError.
   [[nodiscard]] static ByteBuf FromString(std::string_view value);
 
-  [[nodiscard]] const ByteArray& Bytes() const { return _bytes; }
+  // Whoever keeps a copy of the array shares it.
+  [[nodiscard]] const ByteArray& Bytes() const {
+    _unsharedCapacity = 0;
+    return _bytes;
+  }
   [[nodiscard]] int Capacity() const { return _bytes.size(); }
   [[nodiscard]] int ReaderIndex() const { return _readerIndex; }
   [[nodiscard]] int WriterIndex() const { return _writerIndex; }
@@ -256,8 +263,9 @@ class ByteBuf final : public core::Object {
     return Wide(_readerIndex) + Wide(size) <= Wide(_writerIndex) &&
            Wide(_writerIndex) <= Wide(Capacity());
   }
+  // Also false while the array may be shared, so that a write finds out first.
   [[nodiscard]] bool Fits(int size) const {
-    return Wide(_writerIndex) + Wide(size) <= Wide(Capacity());
+    return Wide(_writerIndex) + Wide(size) <= Wide(_unsharedCapacity);
   }
 
   // Every access to the array is checked by Holds or Fits, most of them through these.
@@ -271,7 +279,7 @@ class ByteBuf final : public core::Object {
     return start;
   }
   std::uint8_t* Extend(int size) {
-    if (!Fits(size) || _bytes.IsShared()) [[unlikely]] {
+    if (!Fits(size)) [[unlikely]] {
       MakeRoom(size);
     }
     std::uint8_t* start = _bytes.data() + _writerIndex;
@@ -299,11 +307,14 @@ class ByteBuf final : public core::Object {
   core::ByteView TakeSized();
   [[nodiscard]] bool Overlaps(core::ByteView bytes) const;
   void WriteField(const FieldValue& value);
+  void Swap(ByteBuf& other) noexcept;
 
   ByteArray _bytes;
   int _readerIndex = 0;
   int _writerIndex = 0;
   Releaser _releaser;
+  // Capacity() while the array is known to be this buffer's alone, else 0.
+  mutable int _unsharedCapacity = 0;
 };
 
 template <class T>

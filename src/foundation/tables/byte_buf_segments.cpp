@@ -47,7 +47,7 @@ ByteBuf::Segment ByteBuf::ReadSegment() {
 
 void ByteBuf::ReadSegment(ByteBuf& buf) {
   const auto [start, size] = ReadSegment();
-  buf.Replace(_bytes, start, start + size);
+  buf.Replace(Bytes(), start, start + size);
 }
 
 SegmentSaveState ByteBuf::EnterSegment() {
@@ -76,7 +76,7 @@ EDeserializeError ByteBuf::TryDeserializeInplaceByteBuf(int maxSize, ByteBuf& in
   }
   const int start = _readerIndex;
   _readerIndex += size;
-  inplaceTempBody.Replace(_bytes, start, start + size);
+  inplaceTempBody.Replace(Bytes(), start, start + size);
   return EDeserializeError::OK;
 }
 
