@@ -248,7 +248,8 @@ TEST(ByteBuf, ViewsShareTheArrayAndKeepItAlive) {
 }
 
 // Whichever of a buffer and its two views writes, the others read what they read before, and the
-// writer reads what a buffer of its own would.
+// writer reads what a buffer of its own would. Each of the three had an array of its own before,
+// and the parent's has no room left.
 TEST(ByteBuf, AWriteChangesNoBytesThatAnotherBufferCanRead) {
   const std::vector<std::pair<const char*, std::function<void(ByteBuf&)>>> writes = {
       {"append", [](ByteBuf& b) { b.WriteByte(0xEE); }},
@@ -256,29 +257,34 @@ TEST(ByteBuf, AWriteChangesNoBytesThatAnotherBufferCanRead) {
       {"overwrite", [](ByteBuf& b) { b.Clear(), b.WriteRawTag(0xEE, 0xEE, 0xEE); }},
       {"segment", [](ByteBuf& b) { b.EndWriteSegment(b.BeginWriteSegment()); }},
   };
-  const std::array<const char*, 3> unread = {"02.0B.0C", "0A", "0B.0C"};
+  // The parent holds the segment "0A", then a body of 16 bytes.
+  core::Bytes content(16);
+  std::iota(content.begin(), content.end(), 0x0B);
+  const std::string body = ByteBuf(core::Bytes(content)).ToString();
+  const std::array<std::string, 3> unread = {"10." + body, "0A", body};
+
   for (const auto& [what, write] : writes) {
     for (std::size_t writer = 0; writer < unread.size(); ++writer) {
       SCOPED_TRACE(std::string(what) + " by " + unread[writer]);
-      // No room is left in the array: a write that has to make some compacts it.
-      ByteBuf parent = Hex("01.0A.02.0B.0C");
-      ByteBuf segment;
-      ByteBuf body;
-      parent.ReadSegment(segment);
+      std::array<ByteBuf, 3> buffers = {ByteBuf(19), ByteBuf(16), ByteBuf(16)};
+      ByteBuf& parent = buffers[0];
+      parent.WriteRawTag(0x01, 0x0A, 0x10);
+      parent.WriteBytesWithoutSize(content);
+      parent.ReadSegment(buffers[1]);
       const int bodyAt = parent.ReaderIndex();
-      ASSERT_EQ(parent.TryDeserializeInplaceByteBuf(2, body), EDeserializeError::OK);
+      ASSERT_EQ(parent.TryDeserializeInplaceByteBuf(16, buffers[2]), EDeserializeError::OK);
       parent.SetReaderIndex(bodyAt);
+      ASSERT_EQ(parent.WriterIndex(), parent.Capacity());
 
-      const std::array<ByteBuf*, 3> buffers = {&parent, &segment, &body};
-      write(*buffers[writer]);
+      write(buffers[writer]);
       for (std::size_t other = 0; other < unread.size(); ++other) {
         if (other != writer) {
-          EXPECT_EQ(buffers[other]->ToString(), unread[other]) << other;
+          EXPECT_EQ(buffers[other].ToString(), unread[other]) << other;
         }
       }
       ByteBuf alone = Hex(unread[writer]);
       write(alone);
-      EXPECT_EQ(buffers[writer]->ToString(), alone.ToString());
+      EXPECT_EQ(buffers[writer].ToString(), alone.ToString());
     }
   }
 }
