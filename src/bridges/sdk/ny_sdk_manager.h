@@ -20,7 +20,8 @@ namespace SDK {
 //
 // Requests are Java calls, which throw java::JavaError unless their comment says otherwise.
 // Answers arrive later, as messages to OnCallback. No line that the manager logs holds the login
-// token or a redemption code.
+// token or a redemption code, except a code of fewer than six characters that is part of a longer
+// text.
 class NySdkManager {
  public:
   // `param` is JSON's null when the message has no payload.
