@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/error.h"
 
@@ -35,6 +39,29 @@ fs::path FolderOf(const fs::path& path) {
 void TryRemove(const fs::path& path) {
   std::error_code ignored;
   fs::remove_all(path, ignored);
+}
+
+// "<name>.tmp-<process>-<count>": no two writers share one, even in two processes.
+std::string DraftPrefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
+
+fs::path NewDraft(const fs::path& path) {
+  static std::atomic<std::uint64_t> count;
+  return path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+}
+
+// Deletes the drafts of `path` that writers which have ended left behind.
+void RemoveAbandonedDrafts(const fs::path& path) {
+  const std::string prefix = DraftPrefix(path);
+  std::error_code error;
+  for (fs::directory_iterator entry(FolderOf(path), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename();
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (!rest.empty() && !rest.starts_with('-')) continue;
+    const pid_t writer = rest.empty() ? 0 : std::atoi(rest.data() + 1);
+    if (writer <= 0 || (kill(writer, 0) != 0 && errno == ESRCH)) TryRemove(entry->path());
+  }
 }
 
 }  // namespace
@@ -117,8 +144,8 @@ void WriteFile(const fs::path& path, ByteView bytes) {
 
 void ReplaceFile(const fs::path& path, ByteView bytes) {
   CreateFolders(FolderOf(path));
-  const fs::path draft = path.string() + ".tmp";
-  TryRemove(draft);
+  RemoveAbandonedDrafts(path);
+  const fs::path draft = NewDraft(path);
   try {
     File file(draft, File::Mode::Create);
     file.Write(bytes);
@@ -134,9 +161,19 @@ void ReplaceFile(const fs::path& path, ByteView bytes) {
 }
 
 void CreateFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
   std::error_code error;
+  for (fs::path level = (folder / "").lexically_normal().parent_path();
+       !level.empty() && !fs::exists(fs::symlink_status(level, error));
+       level = level.parent_path()) {
+    missing.push_back(level);
+    if (!level.has_relative_path()) break;
+  }
   fs::create_directories(folder, error);
   if (error) throw IoError("Cannot create the folder " + folder.string() + ": " + error.message());
+  // A new folder's entry in its parent survives a power loss only once the parent is synced.
+  for (const fs::path& created : missing) SyncFolder(created);
+  if (!missing.empty()) SyncFolder(FolderOf(missing.back()));
 }
 
 void Remove(const fs::path& path) {

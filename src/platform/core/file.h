@@ -51,10 +51,13 @@ class File {
 // Creates the file's folder when it is missing. A crash can leave part of the file.
 void WriteFile(const std::filesystem::path& path, ByteView bytes);
 
-// The same by write, sync, rename: a crash or a power loss leaves the old file or the new one.
-// A folder that stands under the file's name is replaced too. One writer per path at a time.
+// The same by write, sync, rename and a sync of the folder: a crash or a power loss leaves the old
+// file or the new one. A folder that stands under the file's name is replaced too. Each writer has
+// a draft of its own, so that two at once leave one whole file; drafts of ended processes go.
 void ReplaceFile(const std::filesystem::path& path, ByteView bytes);
 
+// Creates the folder and those above it that are missing, and syncs each new one and the folder
+// that holds it, so that what is later put inside outlives a power loss.
 void CreateFolders(const std::filesystem::path& folder);
 
 // Deletes a file, or a folder with all it holds. One that does not exist is no failure.
