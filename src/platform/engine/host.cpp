@@ -21,9 +21,10 @@ std::filesystem::path Normalized(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Host::Host(ApplicationInfo info, const Clock& clock) {
+Host::Host(ApplicationInfo info, const Clock& clock)
+    : _dataFolderLock(Normalized(info.persistentDataPath)) {
   info.dataPath = Normalized(info.dataPath);
-  info.persistentDataPath = Normalized(info.persistentDataPath);
+  info.persistentDataPath = _dataFolderLock.folder();
   if (info.processorCount <= 0) {
     info.processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/event.h"
+#include "platform/core/folder_lock.h"
 #include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 
@@ -12,6 +13,9 @@ class Host {
  public:
   // Reads the settings, and throws SettingsError when the application cannot start with them.
   // The clock must outlive the host.
+  //
+  // While it lives, the persistent data folder is this process's alone. When another process uses
+  // it, this throws core::FolderInUseError, whose message names the folder, and changes nothing.
   explicit Host(ApplicationInfo info, const Clock& clock = Clock::System());
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -35,6 +39,7 @@ class Host {
   static inline core::Event<> onShutdown;
 
  private:
+  core::FolderLock _dataFolderLock;
   bool _isPaused = false;
   bool _isShutDown = false;
 };
