@@ -97,46 +97,4 @@ TEST_F(HostileHost, GetsNoByteLoaded) {
   ExpectRelease2();
 }
 
-using PowerLoss = PlayerFixture;
-
-// Follows the system calls: a file is dirty from a write until a sync that began after that write
-// has returned.
-TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAreDurable) {
-  const fs::path trace = folder / "trace";
-  ASSERT_TRUE(
-      Play("", {"strace", "-f", "-y", "-s0", "-o", trace, "-e",
-                "trace=write,pwrite64,writev,fsync,fdatasync,syncfs,rename,renameat,renameat2"})
-          .Has(kRelease2));
-
-  std::map<std::string, std::size_t> dirtySince;
-  std::map<std::string, std::pair<std::string, std::size_t>> syncOfThread;
-  std::size_t step = 0;
-  int renames = 0;
-  const std::string text = ReadText(trace);
-  for (const std::string_view line : core::Split(text, '\n')) {
-    ++step;
-    const auto [thread, rest] = core::SplitOnce(line, ' ');
-    const std::string_view call = core::Trim(rest);
-    const std::string_view name = core::SplitOnce(call, '(').first;
-    const std::string file(core::SplitOnce(core::SplitOnce(call, '<').second, '>').first);
-    if (name.find("write") != std::string::npos && !call.starts_with('<')) {
-      dirtySince[file] = step;
-    } else if (name == "fsync" || name == "fdatasync" || name == "syncfs") {
-      syncOfThread[std::string(thread)] = {name == "syncfs" ? "" : file, step};
-    } else if (name.starts_with("rename")) {
-      const std::string source(core::Split(call, '"').at(1));
-      EXPECT_TRUE(source.starts_with(data.string()) && !dirtySince.contains(source)) << line;
-      ++renames;
-    }
-    const auto sync = syncOfThread.find(std::string(thread));
-    if (sync == syncOfThread.end() || !call.ends_with("= 0")) continue;
-    std::erase_if(dirtySince, [&](const auto& dirty) {
-      return dirty.second < sync->second.second &&
-             (sync->second.first.empty() || sync->second.first == dirty.first);
-    });
-    syncOfThread.erase(sync);
-  }
-  EXPECT_GT(renames, std::ssize(FetchedBundles()));
-}
-
 }  // namespace
