@@ -30,6 +30,17 @@ TEST_F(Application, StartsProgramsWithoutAShell) {
   EXPECT_THROW(engine::StartProgram({folder / "missing"}), core::IoError);
 }
 
+TEST_F(Application, HoldsItsDataFolderForItselfAlone) {
+  try {
+    const engine::Host second(
+        {.dataPath = appFolder, .persistentDataPath = folder / "app/../data"});
+    ADD_FAILURE() << "A second host shares the data folder";
+  } catch (const core::FolderInUseError& error) {
+    EXPECT_EQ(error.what(), "The folder " + dataFolder.string() + " is in use by another process");
+  }
+  EXPECT_EQ(engine::Application::info().dataPath, appFolder);
+}
+
 TEST(Settings, ComeFromThePackagedData) {
   const TempFolder app;
   const ConsoleCapture console;

@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/core/error.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnyOf;
+using testing::UnorderedElementsAre;
+
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const fs::path& entry : fs::directory_iterator(folder.path())) {
+    names.push_back(entry.filename());
+  }
+  return names;
+}
+
+TEST(ReplaceFile, LeavesOneWholeFileWhenTwoWritersMeet) {
+  const TempFolder folder;
+  const fs::path file = folder / "keys.store";
+  const std::string first(64 * 1024, 'a');
+  const std::string second(64 * 1024, 'b');
+  {
+    std::vector<std::jthread> writers;
+    for (const std::string* text : {&first, &second}) {
+      writers.emplace_back([&, text] {
+        try {
+          for (int i = 0; i < 100; ++i) core::ReplaceFile(file, core::AsBytes(*text));
+        } catch (const core::IoError& error) {
+          ADD_FAILURE() << error.what();
+        }
+      });
+    }
+  }
+  EXPECT_THAT(ReadText(file), AnyOf(first, second));
+  EXPECT_THAT(Names(folder), UnorderedElementsAre("keys.store"));
+}
+
+TEST(ReplaceFile, DeletesTheDraftsOfWritersThatHaveEnded) {
+  const TempFolder folder;
+  ChildProcess ended({"true"});
+  ended.AwaitExit();
+  const std::string live = "keys.store.tmp-" + std::to_string(getpid()) + "-999999";
+  const std::string ofTheEnded = "keys.store.tmp-" + std::to_string(ended.id()) + "-7";
+  for (const std::string& name :
+       {std::string("keys.store.tmp"), ofTheEnded, live, std::string("keys.store.tmpl")}) {
+    WriteText(folder / name, "left behind");
+  }
+  core::ReplaceFile(folder / "keys.store", core::AsBytes(std::string_view("new")));
+  EXPECT_THAT(Names(folder), UnorderedElementsAre("keys.store", live, "keys.store.tmpl"));
+}
+
+}  // namespace

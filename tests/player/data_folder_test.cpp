@@ -1,0 +1,89 @@
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/engine/key_value_store.h"
+#include "support/player_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Fault = ScriptedServer::Fault;
+using DataFolder = PlayerFixture;
+
+// The bundles that stand in the data folder under their own names.
+std::set<std::string> StoredBundles(const fs::path& data) {
+  std::set<std::string> names;
+  std::error_code ignored;
+  for (fs::directory_iterator file(data / "Packages/DefaultPackage/bundles", ignored), end;
+       file != end; ++file) {
+    if (file->path().extension() == ".rawfile") names.insert(file->path().filename());
+  }
+  return names;
+}
+
+// A player killed in the middle of its download leaves the folder free. Of three started at once
+// after it, one goes on with the update while the others say that the folder is in use; the
+// server holds the first back until they have.
+TEST_F(DataFolder, IsUsedByOnePlayerAtATimeAndAKilledOneLeavesItFree) {
+  const std::string stalled = HostFile("levels_9.txt.rawfile").filename();
+  server.On(stalled, {{.body = ReadText(HostFile(stalled)), .fault = Fault::Stall}});
+  const auto killed = StartPlayer();
+  ASSERT_TRUE(killed->AwaitOutput("progress: "));
+  killed->Signal(SIGKILL);
+  EXPECT_EQ(killed->AwaitExit(), 128 + SIGKILL);
+  const std::set<std::string> storedBeforeTheKill = StoredBundles(data);
+  ASSERT_FALSE(storedBeforeTheKill.empty());
+  server.On(stalled, {});
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  int refused = 0;
+  server.Intercept([&](const ScriptedServer::Request&, ScriptedServer::Reply&) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::minutes(1), [&] { return refused == 2; });
+  });
+  server.ForgetRequests();
+  std::vector<PlayerFixture::Run> runs(3);
+  {
+    std::vector<std::jthread> watchers;
+    for (PlayerFixture::Run& run : runs) {
+      watchers.emplace_back([&, player = StartPlayer()] {
+        run.exitCode = player->AwaitExit();
+        run.output = player->output();
+        const std::lock_guard lock(mutex);
+        if (run.exitCode != 0) ++refused;
+        changed.notify_all();
+      });
+    }
+  }
+  server.Intercept(nullptr);
+
+  int updated = 0;
+  for (const PlayerFixture::Run& run : runs) {
+    if (run.exitCode == 0 && run.Has(kRelease2)) {
+      ++updated;
+    } else {
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_EQ(run.output,
+                "keel-player: The folder " + data.string() + " is in use by another process\n");
+    }
+  }
+  EXPECT_EQ(updated, 1);
+  for (const std::string& name : FetchedBundles()) {
+    EXPECT_FALSE(storedBeforeTheKill.contains(name)) << name;
+  }
+  engine::KeyValueStore keys(data / "keys.store");
+  EXPECT_EQ(keys.GetString("AssetBundleVersionCache"), "2");
+  EXPECT_EQ(keys.GetInt("Res_State_Updated"), 1);
+
+  server.ForgetRequests();
+  ExpectRelease2();
+  EXPECT_THAT(FetchedBundles(), IsEmpty());
+  EXPECT_THAT(server.requests(".manifest"), IsEmpty());
+}
+
+}  // namespace
