@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/format.h"
 #include "platform/engine/console.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
@@ -21,10 +22,17 @@ std::filesystem::path Normalized(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Host::Host(ApplicationInfo info, const Clock& clock)
-    : _dataFolderLock(Normalized(info.persistentDataPath)) {
+Host::Host(ApplicationInfo info, const Clock& clock) {
   info.dataPath = Normalized(info.dataPath);
-  info.persistentDataPath = _dataFolderLock.folder();
+  info.persistentDataPath = Normalized(info.persistentDataPath);
+  try {
+    _dataFolderLock.emplace(info.persistentDataPath);
+  } catch (const core::FolderInUseError&) {
+    throw;
+  } catch (const core::IoError& error) {
+    Console::LogError(
+        core::Format("The data folder is not held for this process: {0}", error.what()));
+  }
   if (info.processorCount <= 0) {
     info.processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   }

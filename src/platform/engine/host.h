@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/event.h"
 #include "platform/core/folder_lock.h"
 #include "platform/engine/application.h"
@@ -16,6 +18,7 @@ class Host {
   //
   // While it lives, the persistent data folder is this process's alone. When another process uses
   // it, this throws core::FolderInUseError, whose message names the folder, and changes nothing.
+  // A folder that cannot be made or locked at all is logged, and the engine goes on without it.
   explicit Host(ApplicationInfo info, const Clock& clock = Clock::System());
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -39,7 +42,7 @@ class Host {
   static inline core::Event<> onShutdown;
 
  private:
-  core::FolderLock _dataFolderLock;
+  std::optional<core::FolderLock> _dataFolderLock;
   bool _isPaused = false;
   bool _isShutDown = false;
 };

@@ -93,6 +93,7 @@ TEST_F(Logger, OnlyTheMessageLogAndBadFormatsThrow) {
 }
 
 TEST_F(Logger, AnUnwritableFolderIsOneException) {
+  std::filesystem::remove_all(dataFolder);
   WriteText(dataFolder, "a file, not a folder");
   logger().Start();
   logger().Start();

@@ -24,6 +24,7 @@ TEST_F(StartUp, TheLauncherCreatesOneEngineThatOutlivesTheScene) {
 }
 
 TEST_F(StartUp, GoesOnWithoutADataFolder) {
+  std::filesystem::remove_all(dataFolder);
   WriteText(dataFolder, "a file, not a folder");
   Spawn<GameLauncher>();
   EXPECT_TRUE(GameEngine::HasInstance());

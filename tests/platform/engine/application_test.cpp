@@ -41,6 +41,15 @@ TEST_F(Application, HoldsItsDataFolderForItselfAlone) {
   EXPECT_EQ(engine::Application::info().dataPath, appFolder);
 }
 
+TEST(Host, GoesOnWithADataFolderThatCannotBeMade) {
+  const TempFolder app;
+  const ConsoleCapture console;
+  WriteText(app / "settings.json", kStartableSettings);
+  WriteText(app / "data", "a file, not a folder");
+  const engine::Host host({.dataPath = app.path(), .persistentDataPath = app / "data"});
+  EXPECT_THAT(console.errors(), ElementsAre(HasSubstr((app / "data").string())));
+}
+
 TEST(Settings, ComeFromThePackagedData) {
   const TempFolder app;
   const ConsoleCapture console;

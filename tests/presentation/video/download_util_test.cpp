@@ -17,8 +17,9 @@ class Download : public EngineFixture {
   bool To(const std::string& target) {
     return Await(DownloadUtil::Download(server.Url("/v"), target));
   }
+  // Besides the host's lock.
   [[nodiscard]] long EntriesOfData() const {
-    return std::distance(fs::recursive_directory_iterator(dataFolder), {});
+    return std::distance(fs::recursive_directory_iterator(dataFolder), {}) - 1;
   }
 
   ScriptedServer server;

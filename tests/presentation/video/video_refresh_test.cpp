@@ -156,6 +156,7 @@ TEST_F(VideoRefresh, OneDownloadRunsAtATime) {
 }
 
 TEST_F(VideoRefresh, ADiskFailureDoesNotBlockTheNextDownload) {
+  std::filesystem::remove_all(dataFolder);
   WriteText(dataFolder, "a file in the folder's place");
   Reply({server.Url()});
   BuildWithoutSplash();
