@@ -82,8 +82,9 @@ using PowerLoss = PlayerFixture;
 
 // A file is dirty from a write until a sync that began after that write has returned; a new name is
 // so until a sync of its folder has. A name that is published must have durable bytes, and must lie
-// in a folder that a power loss cannot take away. The last save of the keys, which records the
-// update as done, must find every name of the package durable.
+// in a folder that a power loss cannot take away. The bundles come first; the manifest that names
+// them must find them durable, and the last save of the keys, which records the update as done,
+// every name of the package.
 TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAndItsFoldersAreDurable) {
   const fs::path trace = folder / "trace";
   ASSERT_TRUE(Play("", {"strace", "-f", "-y", "-s0", "-o", trace, "-e",
@@ -101,6 +102,8 @@ TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAndItsFoldersAreDurable) {
     }
   };
   int renames = 0;
+  std::size_t lastBundle = 0;
+  std::size_t lastManifest = 0;
   std::size_t lastSaveOfTheKeys = 0;
   for (const TracedCall& call : calls) {
     if (call.name == "rename" && call.stringArgument(1) == (data / "keys.store").string())
@@ -127,11 +130,18 @@ TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAndItsFoldersAreDurable) {
         for (const auto& [name, since] : names.since)
           EXPECT_FALSE(name.starts_with((data / "Packages").string())) << name;
       }
+      if (target.filename() == "active.manifest") {
+        lastManifest = call.ended;
+        for (const auto& [name, since] : names.since)
+          EXPECT_FALSE(fs::path(name).parent_path().filename() == "bundles") << name;
+      }
+      if (target.parent_path().filename() == "bundles") lastBundle = call.ended;
       names.since[target] = call.ended;
       ++renames;
     }
   }
   EXPECT_GT(renames, std::ssize(FetchedBundles()));
+  EXPECT_LT(lastBundle, lastManifest);
   EXPECT_NE(lastSaveOfTheKeys, 0u);
   EXPECT_THAT(names.since, IsEmpty());
 }
@@ -209,8 +219,8 @@ class Survivors {
   std::map<ino_t, fs::path> _lastSync;
 };
 
-// The progress reaches 100% with the last file stored, a little before the update reports success.
-// A player started on what a power loss at any later point leaves must fetch nothing.
+// Success is first reported with the tip of the stage that clears the cache. A player started on
+// what a power loss at any later point leaves must fetch nothing.
 TEST_F(PowerLoss, AtAnyPointAfterTheUpdateHasSucceededCostsNoDownload) {
   const fs::path log = folder / "syncs";
   const fs::path snapshots = folder / "snapshots";
@@ -226,7 +236,7 @@ TEST_F(PowerLoss, AtAnyPointAfterTheUpdateHasSucceededCostsNoDownload) {
   ASSERT_EQ(stat(folder.path().c_str(), &status), 0);
   const ino_t root = status.st_ino;
   const auto success = std::ranges::find_if(records, [](const SyncRecord& record) {
-    return record.text.find("progress: 100%") != std::string::npos;
+    return record.text.find("tip: 清理未使用的缓存文件") != std::string::npos;
   });
   ASSERT_NE(success, records.end());
   for (auto count = static_cast<std::size_t>(success - records.begin()); count <= records.size();

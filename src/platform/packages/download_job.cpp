@@ -8,8 +8,11 @@
 namespace packages {
 
 DownloadJob::DownloadJob(std::vector<File> files, std::filesystem::path folder,
-                         DownloadOptions options)
-    : _files(std::move(files)), _folder(std::move(folder)), _options(options) {
+                         DownloadOptions options, std::shared_ptr<ManifestToSave> manifest)
+    : _files(std::move(files)),
+      _folder(std::move(folder)),
+      _options(options),
+      _manifest(std::move(manifest)) {
   core::CreateFolders(_folder);
   const std::size_t workers =
       std::min(_files.size(), static_cast<std::size_t>(std::max(1, options.maxConcurrent)));
@@ -120,6 +123,18 @@ void DownloadJob::CommitBatches() {
     lock.unlock();
     Commit(std::move(batch));
     lock.lock();
+  }
+  // Neither a failure nor a stop, so every file is stored.
+  if (_manifest && !_isWindingDown) {
+    lock.unlock();
+    std::string error;
+    try {
+      _manifest->Save();
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    lock.lock();
+    _news.saveError = std::move(error);
   }
   _news.isLast = true;
 }

@@ -15,6 +15,7 @@
 #include "platform/net/transport.h"
 #include "platform/packages/bundle_draft.h"
 #include "platform/packages/download_options.h"
+#include "platform/packages/manifest_to_save.h"
 
 namespace packages {
 
@@ -42,12 +43,15 @@ class DownloadJob {
     std::vector<const BundleInfo*> started;
     std::vector<const BundleInfo*> stored;
     std::vector<Failure> failures;
+    // Why the manifest could not be saved.
+    std::string saveError;
     // Nothing will follow.
     bool isLast = false;
   };
 
-  // Throws IoError when the folder cannot be made.
-  DownloadJob(std::vector<File> files, std::filesystem::path folder, DownloadOptions options);
+  // Throws IoError when the folder cannot be made. `manifest` may be null.
+  DownloadJob(std::vector<File> files, std::filesystem::path folder, DownloadOptions options,
+              std::shared_ptr<ManifestToSave> manifest);
   ~DownloadJob();
 
   [[nodiscard]] News TakeNews();
@@ -74,6 +78,7 @@ class DownloadJob {
   const std::vector<File> _files;
   const std::filesystem::path _folder;
   const DownloadOptions _options;
+  const std::shared_ptr<ManifestToSave> _manifest;
   const std::filesystem::path _trustedCertificates = net::TrustedCertificates();
   std::atomic<std::int64_t> _receivedBytes = 0;
 

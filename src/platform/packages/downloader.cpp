@@ -6,6 +6,7 @@
 #include "platform/engine/console.h"
 #include "platform/packages/bundle_cache.h"
 #include "platform/packages/download_job.h"
+#include "platform/packages/manifest_to_save.h"
 #include "platform/packages/services.h"
 
 namespace packages {
@@ -18,11 +19,13 @@ void ReportStart(const BundleInfo& bundle) {
 }  // namespace
 
 Downloader::Downloader(Bundles bundles, std::shared_ptr<BundleCache> cache,
-                       std::shared_ptr<IRemoteServices> remote, DownloadOptions options)
+                       std::shared_ptr<IRemoteServices> remote, DownloadOptions options,
+                       std::shared_ptr<ManifestToSave> manifest)
     : _bundles(std::move(bundles)),
       _cache(std::move(cache)),
       _remote(std::move(remote)),
-      _options(options) {
+      _options(options),
+      _manifest(std::move(manifest)) {
   for (const auto& bundle : _bundles) _totalBytes += bundle->size;
 }
 
@@ -37,7 +40,7 @@ void Downloader::OnStart() {
         {bundle.get(), _remote->MainUrl(bundle->fileName), _remote->FallbackUrl(bundle->fileName)});
   }
   try {
-    _job = std::make_unique<DownloadJob>(std::move(files), _cache->folder(), _options);
+    _job = std::make_unique<DownloadJob>(std::move(files), _cache->folder(), _options, _manifest);
   } catch (const core::IoError& error) {
     Fail(error.what());
   }
@@ -58,6 +61,7 @@ void Downloader::OnUpdate() {
     if (onError) engine::Guarded([&] { onError(failure.bundle->fileName, failure.error); });
   }
   if (!news.isLast) return;
+  if (_firstError.empty()) _firstError = news.saveError;
   _job = nullptr;
   if (_firstError.empty()) {
     Succeed();

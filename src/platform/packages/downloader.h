@@ -14,13 +14,16 @@ namespace packages {
 class BundleCache;
 class DownloadJob;
 class IRemoteServices;
+class ManifestToSave;
 struct BundleInfo;
 
 // Fetches bundles into a package's cache, on other threads, from Start on. The callbacks are called
 // from the frame loop, and their exceptions are logged.
 //
 // A file counts as downloaded once it is verified and durable. When one has used up its attempts,
-// `onError` is called, the files under way are finished, and the operation fails.
+// `onError` is called, the files under way are finished, and the operation fails. Once all are
+// stored, the manifest that waited for them, if one is given, is saved before the operation
+// succeeds; if that fails, the operation does. Give none with an empty list.
 //
 // Abort stops it, also from inside one of its callbacks: once Abort has returned, nothing more is
 // called or written. What was downloaded stays.
@@ -29,7 +32,8 @@ class Downloader final : public Operation {
   using Bundles = std::vector<std::shared_ptr<const BundleInfo>>;
 
   Downloader(Bundles bundles, std::shared_ptr<BundleCache> cache,
-             std::shared_ptr<IRemoteServices> remote, DownloadOptions options);
+             std::shared_ptr<IRemoteServices> remote, DownloadOptions options,
+             std::shared_ptr<ManifestToSave> manifest = nullptr);
   ~Downloader() override;
 
   [[nodiscard]] int totalCount() const { return static_cast<int>(_bundles.size()); }
@@ -55,6 +59,7 @@ class Downloader final : public Operation {
   std::shared_ptr<BundleCache> _cache;
   std::shared_ptr<IRemoteServices> _remote;
   DownloadOptions _options;
+  std::shared_ptr<ManifestToSave> _manifest;
   std::unique_ptr<DownloadJob> _job;
 
   std::int64_t _totalBytes = 0;

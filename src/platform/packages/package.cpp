@@ -9,6 +9,7 @@
 #include "platform/engine/settings.h"
 #include "platform/packages/bundle_cache.h"
 #include "platform/packages/file_names.h"
+#include "platform/packages/manifest_to_save.h"
 #include "platform/packages/package_folders.h"
 #include "platform/packages/package_manager.h"
 
@@ -137,6 +138,7 @@ tasks::Routine Package::RunInitialize(InitParameters parameters, std::string* re
   _cache = std::move(state.cache);
   _manifest = std::move(state.manifest);
   _isManifestKept = true;
+  _manifestToSave = nullptr;
   *result = version();
   Log(core::Format("initialised at version \"{0}\"", *result));
 }
@@ -167,6 +169,7 @@ void Package::Destroy() {
   _parameters = {};
   _cache = nullptr;
   _manifest = nullptr;
+  _manifestToSave = nullptr;
   _loadedAssets.clear();
 }
 

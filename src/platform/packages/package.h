@@ -18,6 +18,7 @@ namespace packages {
 
 class BundleCache;
 class Manifest;
+class ManifestToSave;
 struct BundleInfo;
 
 struct InitParameters {
@@ -61,7 +62,9 @@ class Package : public std::enable_shared_from_this<Package> {
   std::shared_ptr<PackageOperation> RequestVersion(bool appendTime,
                                                    std::chrono::milliseconds timeout);
 
-  // Activates the host's manifest of that version. With `save`, later starts begin with it.
+  // Activates the host's manifest of that version. With `save`, later starts begin with it: at once
+  // when it names no bundle that is missing, else once a downloader has stored all that it fetches,
+  // so that a power loss never leaves a saved manifest without its bundles.
   std::shared_ptr<PackageOperation> UpdateManifest(std::string version, bool save,
                                                    std::chrono::milliseconds timeout);
 
@@ -71,7 +74,8 @@ class Package : public std::enable_shared_from_this<Package> {
   [[nodiscard]] std::shared_ptr<Downloader> CreateDownloader(const std::vector<std::string>& tags,
                                                              DownloadOptions options);
 
-  // Deletes the cached files that the active manifest does not name.
+  // Deletes the cached files that the active manifest does not name; none while that manifest still
+  // waits to be saved, since the saved one may need them.
   std::shared_ptr<PackageOperation> ClearUnusedCacheFiles();
 
   // A bundle that turns out to be missing or damaged is evicted and fetched from the host first.
@@ -100,7 +104,9 @@ class Package : public std::enable_shared_from_this<Package> {
   std::shared_ptr<PackageOperation> Start(PackageOperation::Work work);
   [[nodiscard]] std::shared_ptr<Downloader> NewDownloader(Downloader::Bundles bundles,
                                                           DownloadOptions options);
-  [[nodiscard]] Downloader::Bundles MissingBundles(const std::vector<std::string>* tags) const;
+  [[nodiscard]] Downloader::Bundles MissingBundles(const std::shared_ptr<const Manifest>& manifest,
+                                                   const std::vector<std::string>* tags) const;
+  void SaveWaitingManifest();
   // Destroy aborts the operations that were tracked.
   void Track(const std::shared_ptr<Operation>& operation);
   void Destroy();
@@ -121,6 +127,8 @@ class Package : public std::enable_shared_from_this<Package> {
   std::shared_ptr<const Manifest> _manifest;
   // Whether the next start would begin with `_manifest`.
   bool _isManifestKept = false;
+  // What makes it so, once the download for it is done.
+  std::shared_ptr<ManifestToSave> _manifestToSave;
   // By bundle file and location.
   std::map<std::pair<std::string, std::string>, std::weak_ptr<const TextAsset>> _loadedAssets;
 };

@@ -2,9 +2,11 @@
 
 #include "platform/core/file.h"
 #include "platform/core/format.h"
+#include "platform/engine/console.h"
 #include "platform/net/transport.h"
 #include "platform/packages/bundle_cache.h"
 #include "platform/packages/file_names.h"
+#include "platform/packages/manifest_to_save.h"
 #include "platform/packages/package.h"
 #include "platform/packages/package_folders.h"
 
@@ -95,7 +97,7 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
                                           std::chrono::milliseconds timeout, std::string* result) {
   ExpectInitialized();
   if (!IsValidName(version)) throw core::ArgumentError("The version is not a valid name");
-  if (version == this->version() && (_isManifestKept || !save)) {
+  if (version == this->version() && (_isManifestKept || _manifestToSave || !save)) {
     *result = version;
     co_return;
   }
@@ -103,51 +105,79 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
 
   const HostFile file(*_parameters.remote, ManifestFileName(_name, version), "", kMaxManifestSize,
                       timeout);
-  const PackageFolders folders(_name);
   // The job is joined before anything that it refers to goes.
-  tasks::Job<Manifest> job([&](const std::stop_token& stop) {
-    auto [manifest, bytes] = file.Fetch(stop, [&](core::Bytes signedManifest) {
+  tasks::Job<std::pair<Manifest, core::Bytes>> job([&](const std::stop_token& stop) {
+    return file.Fetch(stop, [&](core::Bytes signedManifest) {
       Manifest opened = Manifest::Open(signedManifest, _publicKey);
       opened.ExpectPackage(_name);
       opened.ExpectVersion(version);
       return std::pair(std::move(opened), std::move(signedManifest));
     });
-    if (save) core::ReplaceFile(folders.savedManifest(), bytes);
-    return std::move(manifest);
   });
   co_await Finished(&job);
-  _manifest = std::make_shared<Manifest>(job.Take());
-  _isManifestKept = save;
+  auto [opened, signedManifest] = job.Take();
+  auto manifest = std::make_shared<const Manifest>(std::move(opened));
+
+  std::shared_ptr<ManifestToSave> toSave;
+  if (save) {
+    toSave = std::make_shared<ManifestToSave>(PackageFolders(_name).savedManifest(),
+                                              std::move(signedManifest));
+    if (MissingBundles(manifest, nullptr).empty()) {
+      tasks::Job<void> saving([toSave](const std::stop_token&) { toSave->Save(); });
+      co_await Finished(&saving);
+      saving.Take();
+    }
+  }
+  if (_manifestToSave) _manifestToSave->Supersede();
+  _manifest = std::move(manifest);
+  _isManifestKept = toSave && toSave->isSaved();
+  _manifestToSave = _isManifestKept ? nullptr : std::move(toSave);
   *result = version;
   Log(core::Format("updated to version \"{0}\"", version));
 }
 
 std::shared_ptr<Downloader> Package::CreateDownloader(DownloadOptions options) {
-  return _manifest ? NewDownloader(MissingBundles(nullptr), options) : nullptr;
+  return _manifest ? NewDownloader(MissingBundles(_manifest, nullptr), options) : nullptr;
 }
 
 std::shared_ptr<Downloader> Package::CreateDownloader(const std::vector<std::string>& tags,
                                                       DownloadOptions options) {
-  return _manifest ? NewDownloader(MissingBundles(&tags), options) : nullptr;
+  return _manifest ? NewDownloader(MissingBundles(_manifest, &tags), options) : nullptr;
 }
 
 // Null stands for any tag, or none.
-Downloader::Bundles Package::MissingBundles(const std::vector<std::string>* tags) const {
+Downloader::Bundles Package::MissingBundles(const std::shared_ptr<const Manifest>& manifest,
+                                            const std::vector<std::string>* tags) const {
   Downloader::Bundles missing;
   if (!hasHost()) return missing;
-  for (const BundleInfo& bundle : _manifest->bundles()) {
+  for (const BundleInfo& bundle : manifest->bundles()) {
     if (tags && std::ranges::find_first_of(bundle.tags, *tags) == bundle.tags.end()) continue;
-    if (!_cache->Contains(bundle) && !IsShipped(bundle)) missing.emplace_back(_manifest, &bundle);
+    if (!_cache->Contains(bundle) && !IsShipped(bundle)) missing.emplace_back(manifest, &bundle);
   }
   return missing;
 }
 
 std::shared_ptr<Downloader> Package::NewDownloader(Downloader::Bundles bundles,
                                                    DownloadOptions options) {
-  auto downloader =
-      std::make_shared<Downloader>(std::move(bundles), _cache, _parameters.remote, options);
+  if (bundles.empty()) SaveWaitingManifest();
+  auto toSave = bundles.empty() ? nullptr : _manifestToSave;
+  auto downloader = std::make_shared<Downloader>(std::move(bundles), _cache, _parameters.remote,
+                                                 options, std::move(toSave));
   Track(downloader);
   return downloader;
+}
+
+// Nothing that it names is left to fetch, so the manifest is saved here and now.
+void Package::SaveWaitingManifest() {
+  if (!_manifestToSave) return;
+  try {
+    _manifestToSave->Save();
+    _isManifestKept = true;
+    _manifestToSave = nullptr;
+  } catch (const core::IoError& error) {
+    engine::Console::LogError(
+        core::Format("The manifest of {0} was not saved: {1}", _name, error.what()));
+  }
 }
 
 std::shared_ptr<PackageOperation> Package::ClearUnusedCacheFiles() {
@@ -160,6 +190,10 @@ tasks::Routine Package::RunClearUnusedCacheFiles(std::string* result) {
     throw core::InvalidOperationError("Without a manifest no file is known to be unused");
   *result = version();
   if (!hasHost()) co_return;
+  if (_manifestToSave && !_manifestToSave->isSaved()) {
+    Log("no unused files deleted before the manifest is saved");
+    co_return;
+  }
 
   const auto unused = _cache->TakeUnused(*_manifest);
   tasks::Job<void> job([&unused](const std::stop_token& stop) {

@@ -21,7 +21,9 @@ struct Downloads : PackageFixture {
   void Prepare(int count, std::map<std::string, std::vector<std::string>> tags = {}) {
     TestRelease release{.version = "1", .tags = std::move(tags)};
     for (int i = 0; i < count; ++i) release.assets[std::to_string(i)] = content;
-    files = publisher.Publish(release, site).bundles;
+    const PublishedFiles published = publisher.Publish(release, site);
+    files = published.bundles;
+    manifestFile = published.manifestFile;
     Restart();
     ASSERT_EQ(UpdateManifest(), "");
     server.ForgetRequests();
@@ -29,6 +31,7 @@ struct Downloads : PackageFixture {
 
   const std::string content = std::string(40'000, 'x');
   std::map<std::string, std::string> files;
+  std::string manifestFile;
 };
 
 TEST_F(Downloads, TakeTheBundlesWithAnyOfTheTags) {
@@ -123,6 +126,8 @@ TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
 
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
   Prepare(2);
+  // The manifest waits for its bundles to be saved; the new package is to begin with it.
+  WriteText(ownFolder / "active.manifest", ReadText(site / manifestFile));
   packages::PackageManager::DestroyPackage(kPackage);
   package = packages::PackageManager::CreatePackage(kPackage);
   Finish(package->Initialize({.builtinQuery = std::make_shared<GameQueryServices>(),

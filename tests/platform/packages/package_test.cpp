@@ -116,10 +116,15 @@ TEST_F(Packages, ASecondStartFetchesOnlyTheVersionEvenFromAMovedDataFolder) {
   EXPECT_THAT(server.requests(), SizeIs(1));
 }
 
-TEST_F(Packages, AHostMayRollBackAndOnlyASavedManifestOutlivesTheRun) {
+// A saved manifest is one that a later start begins with. It is saved with its bundles: at once
+// when none is missing, else by the download that stores them.
+TEST_F(Packages, AHostMayRollBackAndOnlyAManifestSavedWithItsBundlesOutlivesTheRun) {
   publisher.Publish(Release("2"), site);
   Restart();
   UpdateManifest();
+  Restart();
+  EXPECT_EQ(package->version(), "");
+  Update();
   publisher.Publish(Release("1"), site);
 
   Finish(package->UpdateManifest("1", false, kTimeout));
@@ -129,11 +134,21 @@ TEST_F(Packages, AHostMayRollBackAndOnlyASavedManifestOutlivesTheRun) {
 
   Finish(package->UpdateManifest("1", false, kTimeout));
   Finish(package->UpdateManifest("1", true, kTimeout));
+  const Names cached = CachedFiles();
+  Finish(package->ClearUnusedCacheFiles());
+  EXPECT_EQ(CachedFiles(), cached);
+  Restart();
+  EXPECT_EQ(package->version(), "2");
+  Update();
   Restart();
   EXPECT_EQ(package->version(), "1");
+
+  Finish(package->UpdateManifest("2", true, kTimeout));
+  Restart();
+  EXPECT_EQ(package->version(), "2");
 }
 
-TEST_F(Packages, AnInterruptedUpdateNeverMixesTwoReleases) {
+TEST_F(Packages, AnInterruptedUpdateKeepsTheOldReleaseAndWhatItFetched) {
   publisher.Ship(Release("1"), appFolder);
   const PublishedFiles second = publisher.Publish(Release("2"), site);
   server.On(second.bundles.at("b.bytes"), {{.status = 503}});
@@ -141,10 +156,11 @@ TEST_F(Packages, AnInterruptedUpdateNeverMixesTwoReleases) {
   ASSERT_THAT(Update(), HasSubstr("503"));
 
   Restart();
-  EXPECT_EQ(Load("a.bytes"), "a2");
-  EXPECT_THAT(Load("b.bytes"), StartsWith("failed"));
+  EXPECT_EQ(Load("a.bytes") + Load("b.bytes"), "a1b1");
   server.On(second.bundles.at("b.bytes"), {});
-  EXPECT_EQ(Load("b.bytes"), "b2");
+  ASSERT_EQ(Update(), "");
+  EXPECT_EQ(Load("a.bytes") + Load("b.bytes"), "a2b2");
+  EXPECT_THAT(server.requests(second.bundles.at("a.bytes")), SizeIs(1));
 }
 
 TEST_F(Packages, RefuseABadVersionTextAndSayWhy) {
@@ -334,7 +350,9 @@ TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
   publisher.Publish(Release("1"), site);
   Restart();
   Update();
-  publisher.Publish(Release("2"), site);
+  TestRelease sameBundles = Release("1");
+  sameBundles.version = "2";
+  publisher.Publish(sameBundles, site);
 
   const FullDisk full;
   EXPECT_THAT(UpdateManifest(), HasSubstr("Cannot write"));
