@@ -148,6 +148,20 @@ TEST_F(Packages, AHostMayRollBackAndOnlyAManifestSavedWithItsBundlesOutlivesTheR
   EXPECT_EQ(package->version(), "2");
 }
 
+TEST_F(Packages, ADownloadForAReplacedManifestDoesNotSaveIt) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  Update();
+  publisher.Publish(Release("2"), site);
+  UpdateManifest();
+  const auto forTheSecond = package->CreateDownloader({});
+
+  Finish(package->UpdateManifest("1", true, kTimeout));
+  EXPECT_TRUE(Finish(forTheSecond)->succeeded());
+  Restart();
+  EXPECT_EQ(package->version(), "1");
+}
+
 TEST_F(Packages, AnInterruptedUpdateKeepsTheOldReleaseAndWhatItFetched) {
   publisher.Ship(Release("1"), appFolder);
   const PublishedFiles second = publisher.Publish(Release("2"), site);
