@@ -41,9 +41,9 @@ void TryRemove(const fs::path& path) {
   fs::remove_all(path, ignored);
 }
 
-// "<name>.tmp-<process>-<count>": no two writers share one, even in two processes.
 std::string DraftPrefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
 
+// "<name>.tmp-<process>-<count>": no two writers share one, even in two processes.
 fs::path NewDraft(const fs::path& path) {
   static std::atomic<std::uint64_t> count;
   return path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++count);
