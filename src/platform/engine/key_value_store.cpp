@@ -50,7 +50,7 @@ void KeyValueStore::DeleteAll() {
 }
 
 void KeyValueStore::Save() {
-  if (!_hasChanges) return;
+  if (!_hasChanges || _isUnreadable) return;
   try {
     core::ReplaceFile(_file, Encode(_entries));
     _hasChanges = _lastSaveFailed = false;
@@ -68,9 +68,20 @@ KeyValueStore::Entries& KeyValueStore::entries() {
 void KeyValueStore::Load() {
   std::error_code ignored;
   if (!std::filesystem::exists(_file, ignored)) return;
+  core::Bytes bytes;
   try {
-    _entries = Decode(core::ReadFile(_file));
-  } catch (const core::Error& error) {
+    bytes = core::ReadFile(_file);
+  } catch (const core::IoError& error) {
+    // The keys may well be sound, and readable at the next start.
+    _isUnreadable = true;
+    Console::LogError(core::Format(
+        "The persistent keys cannot be read, and are not saved over until the next start: {0}",
+        error.what()));
+    return;
+  }
+  try {
+    _entries = Decode(bytes);
+  } catch (const core::FormatError& error) {
     const std::filesystem::path aside = _file.string() + ".damaged";
     Console::LogError(core::Format(
         "The persistent keys cannot be read, and are set aside as {0}: {1}", aside, error.what()));

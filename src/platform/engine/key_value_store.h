@@ -13,8 +13,10 @@ namespace engine {
 // Small values that outlast the process, in one file. Main thread only.
 //
 // Nothing here throws: a failure is one error on the console. The file is read at the first use;
-// a damaged one is set aside under the ending ".damaged" and the store starts empty. A crash
-// during Save leaves the old content or the new.
+// a damaged one is set aside under the ending ".damaged" and the store starts empty. One that
+// cannot be read is left as it is, and Save does not write over it in this process: the store
+// starts empty and keeps its changes in memory only. A crash during Save leaves the old content or
+// the new.
 class KeyValueStore {
  public:
   using Entries = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
@@ -55,6 +57,7 @@ class KeyValueStore {
   bool _isLoaded = false;
   bool _hasChanges = false;
   bool _lastSaveFailed = false;
+  bool _isUnreadable = false;
 };
 
 }  // namespace engine

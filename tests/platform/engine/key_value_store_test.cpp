@@ -47,7 +47,6 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
       [&] { WriteText(file, ""); },
       [&] { WriteText(file, sound.substr(0, sound.size() - 1)); },
       [&] { WriteText(file, flipped); },
-      [&] { WriteText(file / "inside a folder", "x"); },
   };
   for (const auto& damage : damages) {
     std::filesystem::remove(file);
@@ -61,6 +60,23 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
     EXPECT_THAT(console.all(), ElementsAre(HasSubstr("set aside")));
     EXPECT_TRUE(std::filesystem::exists(folder / "keys.damaged"));
   }
+}
+
+// A folder in its place makes the read fail, as a passing fault of the disk would.
+TEST_F(KeyValueStore, AStoreThatCannotBeReadIsLeftAsItIsWithOneError) {
+  std::filesystem::remove(file);
+  WriteText(file / "keys", "x");
+  WriteText(folder / "keys.damaged", "earlier");
+  console.Clear();
+  Store unreadable(file);
+  EXPECT_FALSE(unreadable.HasKey("level"));
+  unreadable.SetInt("level", 2);
+  EXPECT_EQ(unreadable.GetInt("level"), 2);
+  unreadable.Save();
+  unreadable.Save();
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("cannot be read")));
+  EXPECT_EQ(ReadText(file / "keys"), "x");
+  EXPECT_EQ(ReadText(folder / "keys.damaged"), "earlier");
 }
 
 TEST_F(KeyValueStore, AFullDiskIsOneErrorAndLosesNothing) {
