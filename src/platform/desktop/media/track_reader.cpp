@@ -50,8 +50,10 @@ AVFrame* TrackReader::NextFrame() {
 }
 
 double TrackReader::TimeOf(const AVFrame& frame) const {
-  return std::max(0.0,
-                  static_cast<double>(frame.best_effort_timestamp) * av_q2d(_track->time_base));
+  const double start =
+      _track->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(_track->start_time);
+  return std::max(
+      0.0, (static_cast<double>(frame.best_effort_timestamp) - start) * av_q2d(_track->time_base));
 }
 
 void TrackReader::Rewind() {

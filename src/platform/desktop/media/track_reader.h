@@ -34,7 +34,8 @@ class TrackReader {
 
   // Valid until the next call. Null at the end.
   [[nodiscard]] AVFrame* NextFrame();
-  // In seconds from the start of the file.
+  // In seconds from the start of the track, wherever the file's timestamps begin. The sound is
+  // played from its first sample, so the pictures are timed from their first too.
   [[nodiscard]] double TimeOf(const AVFrame& frame) const;
   void Rewind();
 

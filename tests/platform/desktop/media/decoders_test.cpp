@@ -52,13 +52,14 @@ class Decoders : public EngineFixture {
 
 TEST_F(Decoders, AVideoFollowsTheClockAndLoopsWithoutAnAudioDevice) {
   player->isLooping = true;
-  for (const char* file : {"clip.mp4", "mute.mp4"}) {
+  for (const char* file : {"clip.mp4", "mute.mp4", "late.mp4"}) {
     Play(kMedia / file);
     EXPECT_EQ(player->target->texture->width, 34);
     EXPECT_EQ(player->target->texture->height, 18);
     EXPECT_EQ(Colour(), "red");
     AwaitColourAfter(510ms, "blue");
-    AwaitColourAfter(500ms, "red");
+    // A pass lasts as long as the longest track, and late.mp4's sound is 1.023 seconds long.
+    AwaitColourAfter(520ms, "red");
     AwaitColourAfter(500ms, "blue");
   }
   EXPECT_THAT(errors, IsEmpty());
