@@ -42,12 +42,15 @@ std::string InFolderOf(const char* variable, const char* tail) {
   return folder ? std::string(folder) + tail : "";
 }
 
+// A Windows path is relative on other systems, and would name a file in the current folder.
 void StartFirstThatExists(std::initializer_list<std::string> programs,
                           std::vector<std::string> arguments) {
-  const auto exists = [](const std::string& path) { return std::filesystem::exists(path); };
+  const auto exists = [](const std::string& path) {
+    return std::filesystem::path(path).is_absolute() && std::filesystem::exists(path);
+  };
   const auto* found = std::ranges::find_if(programs, exists);
   if (found == programs.end()) return;
-  arguments.insert(arguments.begin(), std::filesystem::absolute(*found));
+  arguments.insert(arguments.begin(), *found);
   engine::StartProgram(std::move(arguments));
 }
 

@@ -32,4 +32,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "app?client_id=000000000000000000&platform=pc&auto_launch=true"},
                     Case{{"game"}, "unknown", ""}));
 
+using PcRelaunch = EngineFixture;
+
+TEST_F(PcRelaunch, StartsNoFileOfTheCurrentFolderThatBearsAStoresWindowsPath) {
+  for (const char* windowsPath : {R"(C:\Program Files (x86)\Tencent\WeGame\WeGame.exe)",
+                                  R"(C:\Program Files\Tencent\WeGame\WeGame.exe)"}) {
+    WriteText(folder / windowsPath, "");
+  }
+  const std::filesystem::path current = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  engine::Application::info().commandLine = {"game", "-platform=wegame"};
+  core::Type::Find("FrameWork.Updater")->FindStaticMethod("OnPCRestart")->Invoke(nullptr, {});
+  std::filesystem::current_path(current);
+  EXPECT_THAT(console.problems(), testing::IsEmpty());
+  EXPECT_TRUE(engine::Application::isQuitting());
+}
+
 }  // namespace
