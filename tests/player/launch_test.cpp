@@ -76,6 +76,22 @@ TEST_F(Player, AServerNoticeHoldsTheClientBackUntilItIsAdmitted) {
   ExpectRelease2("ok");
 }
 
+TEST_F(Player, AServerTextNeitherControlsTheTerminalNorPrintsLinesOfItsOwn) {
+  const core::Json notice = {{"title", "维护\nrestarting"},
+                             {"content", "Back\x1B[2J\x7F\xC2\x9B soon\nanswer: ok"},
+                             {"btn1", "Again"},
+                             {"btn2", "Leave"}};
+  const std::string encoded = codec::ToBase64(core::AsBytes(core::WriteJson(notice)));
+  SetVersionReply({{"status", 5}, {"reboot_notice", encoded}});
+  const Run run = Play("cancel");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(
+      run.output,
+      HasSubstr("box: 维护 / restarting: Back[2J soon / answer: ok [ok: Again] [cancel: Leave]"));
+  EXPECT_THAT(run.output, Not(AnyOf(HasSubstr("\nrestarting"), HasSubstr("\nanswer: ok"),
+                                    HasSubstr("\x1B"), HasSubstr("\x7F"), HasSubstr("\xC2\x9B"))));
+}
+
 TEST_F(Player, EveryBadReplyLeadsToTheNetworkDialogAndARetryGoesOn) {
   server.On("/version", {{},
                          {.body = "<html>"},
