@@ -23,8 +23,11 @@ constexpr int kDefaultFrameRate = 60;
 
 std::atomic<bool> isInterrupted = false;
 
+// A reader of the output that went away makes writes fail rather than end the player before its
+// shutdown. SIGPIPE gets a handler instead of being ignored, so that started programs have it back.
 void WatchSignals() {
   for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { isInterrupted = true; });
+  std::signal(SIGPIPE, [](int) {});
 }
 
 std::chrono::nanoseconds FrameTime() {

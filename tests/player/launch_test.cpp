@@ -212,4 +212,15 @@ TEST_F(Player, QuitsInOrderInTheMiddleOfEachStage) {
   ExpectRelease2();
 }
 
+// As when the output goes to `head -1`: the player writes to a pipe whose reader has gone.
+TEST_F(Player, AnOutputWithoutAReaderStillEndsInOrder) {
+  const std::vector<std::string> readerGone = {
+      "perl", "-e",
+      R"($SIG{PIPE} = "DEFAULT"; pipe(my $in, my $out) or die; close $in;)"
+      R"( open(STDOUT, ">&", $out) or die; exec @ARGV or die)"};
+  const Run run = Play("", readerGone);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(engine::KeyValueStore(data / "keys.store").GetInt("Res_State_Updated"), 1);
+}
+
 }  // namespace
