@@ -1,6 +1,8 @@
 #include "foundation/settings/cache_util.h"
 #include "launch/flow/launch_fixture.h"
 #include "launch/version/patch_config.h"
+#include "platform/codec/text_encoding.h"
+#include "platform/engine/time.h"
 #include "platform/packages/package_manager.h"
 
 namespace {
@@ -58,6 +60,30 @@ TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {
   AwaitGame();
   EXPECT_EQ(server.requests(".manifest").size(), 2);
   EXPECT_TRUE(packages::Downloader::onStartDownload.empty());
+}
+
+TEST_F(Dialogs, ANoticeComesASecondOfGameTimeLaterAndItsCancelMayOnlyCloseIt) {
+  const std::string notice = R"({"title":"维护","content":"Back soon","btn2Type":2})";
+  SetReply({{"status", 5}, {"reboot_notice", codec::ToBase64(core::AsBytes(notice))}});
+  engine::Time::setTimeScale(0.25f);
+  Begin();
+  StepUntil([&] { return !server.requests("/version").empty(); });
+  // From before the reply arrives, so at least the wait itself.
+  float waited = 0;
+  StepUntil([&] {
+    waited += engine::Time::deltaTime();
+    return !!engine::GameObject::Find("UIWindow/Notice");
+  });
+  EXPECT_GE(waited, 1.0f);
+  EXPECT_EQ(TextAt("Notice/Content/Viewport/Content/Notice"), "Back soon");
+
+  SetReply(core::Json::object());
+  Press("Notice/Buttons/btn_cancel");
+  EXPECT_FALSE(engine::GameObject::Find("UIWindow/Notice"));
+  EXPECT_FALSE(engine::Application::isQuitting());
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  Press("btn_ok");
+  AwaitGame();
 }
 
 }  // namespace

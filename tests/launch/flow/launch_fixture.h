@@ -53,6 +53,14 @@ class Launch : public EngineFixture {
     StepUntil([] { return GameEngine::instance()->isEnabled(); });
   }
 
+  // Whether the game started, rather than a box coming up.
+  bool AwaitGameOrBox() {
+    StepUntil([] {
+      return GameEngine::instance()->isEnabled() || engine::GameObject::Find("Buttons/btn_ok");
+    });
+    return GameEngine::instance()->isEnabled();
+  }
+
   static std::string TextAt(const std::string& path) {
     const auto object = engine::GameObject::Find(path);
     return object ? object->GetComponent<ui::Text>()->text : "";

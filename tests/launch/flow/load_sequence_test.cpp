@@ -7,6 +7,7 @@
 #include "launch/config/launch_config.h"
 #include "launch/flow/launch_fixture.h"
 #include "launch/host/game_engine.h"
+#include "launch/hotfix/native_resource_engine.h"
 #include "launch/update/update_events.h"
 #include "launch/update/updater.h"
 #include "launch/version/patch_config.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/time.h"
 #include "platform/packages/package_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 #include "support/allocations.h"
 
 namespace {
@@ -28,6 +30,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using GameState = GameEngine::GameState;
+using Tip = Patch::Config::TipConfig;
 
 struct GameProbe {
   static void Hear(const char* entry) {
@@ -149,14 +152,81 @@ TEST_F(Launch, TheQueryCannotBeChangedByAStoredVersion) {
 }
 
 TEST_F(Launch, ASecondRunAsksForARestartOnlyWhenCodeHasChanged) {
-  Begin();
-  AwaitGame();
+  // A first run loads the code that it has downloaded.
   release.assets[kCode + "Combat.dll.bytes"] += "new";
   Publish("2");
+  Begin();
+  EXPECT_TRUE(AwaitGameOrBox());
+
+  GameEngine::StartUp();
+  GameEngine::instance()->needRestart = true;
+  EXPECT_TRUE(AwaitGameOrBox());
+
+  release.assets[kCode + "Combat.dll.bytes"] += "newer";
+  Publish("3");
   GameEngine::StartUp();
   GameEngine::instance()->needRestart = true;
   EXPECT_THAT(AwaitBox(), HasSubstr("更新成功,客户端需要重新启动"));
-  EXPECT_THAT(TakeCalls(), Contains("launch").Times(1));
+  EXPECT_THAT(TakeCalls(), Contains("launch").Times(2));
+  Step(5);
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
+}
+
+TEST_F(Launch, ARunThatMustReuseCodeButHasNoneStops) {
+  Begin();
+  GameEngine::instance()->needRestart = true;
+  StepUntil([] { return NativeResourceEngine::instance()->isReady(); });
+  Step(3);
+  EXPECT_THAT(console.errors(), ElementsAre("热更后丢失Assembly"));
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
+  EXPECT_THAT(TakeCalls(), IsEmpty());
+}
+
+TEST_F(Launch, AForcedUpgradeStopsTheStartUnderABoxThatStays) {
+  std::vector<std::string> opened;
+  engine::Application::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+  SetReply({{"ret", 1}, {"patch_url", "https://store.invalid"}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::PatchDownloadContent));
+  Step(5);
+  EXPECT_FALSE(NativeResourceEngine::instance()->isReady());
+  Press("btn_ok");
+  Press("btn_ok");
+  EXPECT_THAT(opened, ElementsAre("https://store.invalid", "https://store.invalid"));
+  EXPECT_FALSE(PatchConfig::patchInfo());
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
+}
+
+TEST_F(Launch, TheTipFileIsReadBeforeTheCheckShowsItsFirstTip) {
+  WriteText(dataFolder / "PatchConfig.txt", "11|asking");
+  server.On("/version", {{.body = "{}", .fault = ScriptedServer::Fault::Stall}});
+  Begin();
+  StepUntil([&] { return server.requests("/version").size() == 1; });
+  // The package is ready by now, so nothing else holds the check back.
+  GameEngine::StartUp();
+  StepUntil([&] { return server.requests("/version").size() == 2; });
+  EXPECT_EQ(TextAt("txt_tips"), "asking");
+}
+
+TEST_F(Launch, ShowsTheDownloadInFilesAndMegabytes) {
+  engine::Application::info().reachability = engine::Reachability::CarrierDataNetwork;
+  release.assets["core"] = "needed";
+  Publish("2");
+  Begin();
+  AwaitBox();
+  const auto slider = GameObject::Find("UIWindow/Slider")->GetComponent<ui::Slider>();
+  struct Case {
+    int total, current;
+    std::int64_t totalBytes, currentBytes;
+    float progress;
+    const char* tip;
+  };
+  for (const Case& c : {Case{10, 3, 10'485'760, 1'572'864, 0.3f, "3/10 1.5MB/10.0MB"},
+                        Case{10, 0, 10'000, 0, 0, "0/10 0.0MB/0.0MB"}}) {
+    UpdateEvents::DownloadUpdate::Broadcast(c.total, c.current, c.totalBytes, c.currentBytes);
+    EXPECT_FLOAT_EQ(slider->value(), c.progress);
+    EXPECT_EQ(TextAt("txt_tips"), c.tip);
+  }
 }
 
 TEST_F(Launch, AStartUpInMidDownloadLeavesNothingOfTheOldRun) {

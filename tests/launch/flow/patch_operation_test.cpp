@@ -3,9 +3,11 @@
 #include "launch/flow/launch_fixture.h"
 #include "launch/update/update_events.h"
 #include "launch/version/patch_config.h"
+#include "platform/engine/time.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using Mode = PatchOperation::EDownloadMode;
 using Stage = UpdateEvents::PatchStatesChange;
 using Tip = Patch::Config::TipConfig;
@@ -107,6 +109,29 @@ TEST_F(Patching, AnAbortFromInsideAnyStageReportIsTheLastThingThatHappens) {
     Step(20);
     EXPECT_EQ(stages.back(), Tip::DefaultStr(stage));
   }
+}
+
+TEST_F(Patching, ADownloadWithoutADownloaderGivesUpAfterFiveSecondsOfGameTime) {
+  std::vector<std::string> failures;
+  GameBase::Event::UpdateEventGroup listening;
+  listening.Add<UpdateEvents::DownloadFailed>([&](const IUpdateEvent& message) {
+    const auto& failure = dynamic_cast<const UpdateEvents::DownloadFailed&>(message);
+    failures.push_back(failure.FileName + "|" + failure.Error);
+  });
+  server.On(files.versionFile, {{.status = 500}});
+  Create(false);
+  operation->Start();
+  AwaitMessage<UpdateEvents::VersionUpdateFailed>();
+
+  engine::Time::setTimeScale(0);
+  UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage();
+  Step(40, 250ms);
+  engine::Time::setTimeScale(1);
+  Step(19, 250ms);
+  EXPECT_THAT(failures, testing::IsEmpty());
+  Step(1, 250ms);
+  EXPECT_THAT(failures, testing::ElementsAre("|Downloader is null."));
+  EXPECT_THAT(console.errors(), testing::Contains("资源下载失败"));
 }
 
 }  // namespace
