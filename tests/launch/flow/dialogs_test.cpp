@@ -2,6 +2,7 @@
 #include "launch/flow/launch_fixture.h"
 #include "launch/version/patch_config.h"
 #include "platform/codec/text_encoding.h"
+#include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
 #include "platform/packages/package_manager.h"
 
@@ -18,6 +19,7 @@ TEST_F(Dialogs, TheEarlyNetworkDialogGoesWhenALaterEndpointAnswers) {
   server.On("/version", {{.status = 500}});
   Begin();
   EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  EXPECT_EQ(TextAt("txt_tips"), Tip::DefaultStr(Tip::NetErrotMsg));
   SetReply(core::Json::object());
   Press("btn_ok");
   EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
@@ -42,6 +44,31 @@ TEST_F(Dialogs, ASuggestionWithoutAnAddressLetsTheGameStart) {
   AwaitGame();
   EXPECT_THAT(console.errors(), ElementsAre("整包更新地址为空"));
   EXPECT_FALSE(CacheUtil::HasKey("CHECKPATCH_UPDATE_TIP"));
+}
+
+TEST_F(Dialogs, ASuggestionComesBackUntilItIsDeclinedAndThenNoMore) {
+  std::vector<std::string> opened;
+  engine::Application::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+  SetReply({{"ret", 2},
+            {"main_ver", "3"},
+            {"sub_ver", "1"},
+            {"suggest_text", "Try 3.1"},
+            {"patch_url", "https://store.invalid"}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), "Try 3.1");
+  Press("btn_ok");
+  EXPECT_THAT(opened, ElementsAre("https://store.invalid"));
+  EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetInt("Res_State_Updated"), 1);
+  Step(2);
+  EXPECT_EQ(AwaitBox(), "Try 3.1");
+  Press("btn_cancel");
+  AwaitGame();
+  EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetString("CHECKPATCH_UPDATE_TIP"),
+            "3.1");
+
+  GameEngine::StartUp();
+  EXPECT_TRUE(AwaitGameOrBox());
+  EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {

@@ -12,6 +12,7 @@
 #include "launch/update/updater.h"
 #include "launch/version/patch_config.h"
 #include "platform/core/type_builder.h"
+#include "platform/engine/key_value_store.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
@@ -57,6 +58,8 @@ TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
   EXPECT_THAT(TakeCalls(), IsEmpty());
   EXPECT_EQ(TextAt("UIWindow/Version"), "版本号 2.16.1");
   EXPECT_EQ(LaunchConfig::instance()->realLoginUrl, "https://login.invalid");
+  EXPECT_EQ(TextAt("txt_tips"), Tip::DefaultStr(Tip::EnterGame));
+  EXPECT_EQ(GameObject::Find("UIWindow/Slider")->GetComponent<ui::Slider>()->value(), 1);
 
   java.Answer("IsSdkInitialized", true);
   AwaitGame();
@@ -67,6 +70,7 @@ TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
   Step(2, 16600us);
   host.SetPaused(true);
   EXPECT_EQ(starts, 1);
+  EXPECT_FALSE(GameEngine::onGameStart);
   EXPECT_EQ(GameEngine::deltaTime, 16);
   EXPECT_NEAR(GameEngine::serverTime, 1000.0332, 1e-3);
 
@@ -103,10 +107,23 @@ TEST_F(Launch, AnExceptionInTheSequenceOffersARestart) {
               ElementsAre("InvalidOperationError: HotfixEngine.LaunchGame of "
                           "the module Hotfix failed ---> Error: in the game"));
   java.calls.clear();
+  CacheUtil::SetInt("progress", 9);
   Press("btn_ok");
+  EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetInt("progress"), 9);
   EXPECT_THAT(java.calls, ElementsAre("getPackageManager()", HasSubstr("getLaunchIntentForPackage"),
                                       "setFlags(268468224)", "startActivity(object)", "finish()",
                                       "myPid()", HasSubstr("killProcess")));
+}
+
+TEST_F(Launch, CodeThatCannotBeLoadedOffersARestartWithoutWaitingForTheSdk) {
+  release.assets[kCode + "Combat.dll.bytes"].resize(5000);
+  Publish("2");
+  Begin();
+  StepUntil([&] { return std::ranges::count(console.errors(), "fail to load game logic") > 0; });
+  EXPECT_THAT(TextAt("Viewport/Content/Notice"), HasSubstr("启动失败"));
+  Step(5);
+  EXPECT_EQ(java.CountOf("IsSdkInitialized"), 0);
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
 }
 
 TEST_F(Launch, APackageThatCannotBeInitialisedSaysSo) {
@@ -157,6 +174,7 @@ TEST_F(Launch, ASecondRunAsksForARestartOnlyWhenCodeHasChanged) {
   Publish("2");
   Begin();
   EXPECT_TRUE(AwaitGameOrBox());
+  EXPECT_EQ(engine::KeyValueStore::Persistent().GetString("AssetBundleVersionCache"), "2");
 
   GameEngine::StartUp();
   GameEngine::instance()->needRestart = true;

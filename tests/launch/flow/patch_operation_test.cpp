@@ -69,8 +69,11 @@ TEST_F(Patching, GoesThroughItsStagesAndFetchesWhatItsModeAsksFor) {
   EXPECT_EQ(server.requests(".rawfile").size(), 1);
 
   Create(true, Mode::Tags, {}, true);
-  RunToEnd();
+  operation->Start();
+  UserEventDefine::UserTryInitialize::SendEventMessage();
+  Await(operation->Completion());
   EXPECT_EQ(stages, Texts({19, 23}));
+  EXPECT_THAT(console.problems(), testing::IsEmpty());
 
   for (const auto& [mode, asset] :
        {std::pair(Mode::Tags, "Assets/music"), std::pair(Mode::All, "Assets/voice")}) {
