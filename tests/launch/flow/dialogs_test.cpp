@@ -27,6 +27,24 @@ TEST_F(Dialogs, TheEarlyNetworkDialogGoesWhenALaterEndpointAnswers) {
   EXPECT_FALSE(engine::GameObject::Find("btn_ok"));
 }
 
+TEST_F(Dialogs, TheFirstEndpointThatAnswersIsTheLastAsked) {
+  engine::Settings::Override("patchServerUrl", server.Url("/version") + "|" + server.Url("/spare"));
+  Begin();
+  AwaitGame();
+  EXPECT_THAT(server.requests("/spare"), testing::IsEmpty());
+}
+
+TEST_F(Dialogs, ASecondStartUpTakesDownTheDialogOfTheFirst) {
+  server.On("/version", {{.status = 500}});
+  Begin();
+  AwaitBox();
+  const std::size_t asked = server.requests("/version").size();
+  server.On("/version", {{.body = "{}", .fault = ScriptedServer::Fault::Stall}});
+  GameEngine::StartUp();
+  StepUntil([&] { return server.requests("/version").size() > asked; });
+  EXPECT_FALSE(engine::GameObject::Find("Buttons/btn_ok"));
+}
+
 TEST_F(Dialogs, ARetryThatCannotEvenAskBringsTheDialogBack) {
   server.On("/version", {{.status = 500}});
   Begin();
@@ -62,6 +80,8 @@ TEST_F(Dialogs, ASuggestionComesBackUntilItIsDeclinedAndThenNoMore) {
   Step(2);
   EXPECT_EQ(AwaitBox(), "Try 3.1");
   Press("btn_cancel");
+  Step(2);
+  EXPECT_FALSE(engine::GameObject::Find("Buttons/btn_ok"));
   AwaitGame();
   EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetString("CHECKPATCH_UPDATE_TIP"),
             "3.1");
@@ -80,6 +100,7 @@ TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {
   server.On(bundles.at("lost"), {{.status = 404}});
   Begin();
   EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload));
+  EXPECT_THAT(console.warnings(), testing::Contains("更新文件: " + bundles.at("lost") + " 失败!"));
   server.On(bundles.at("slow"), {});
   server.On(bundles.at("lost"), {});
   Press("btn_cancel");
@@ -103,6 +124,7 @@ TEST_F(Dialogs, ANoticeComesASecondOfGameTimeLaterAndItsCancelMayOnlyCloseIt) {
   });
   EXPECT_GE(waited, 1.0f);
   EXPECT_EQ(TextAt("Notice/Content/Viewport/Content/Notice"), "Back soon");
+  EXPECT_EQ(TextAt("Notice/Tip"), "维护");
 
   SetReply(core::Json::object());
   Press("Notice/Buttons/btn_cancel");

@@ -66,6 +66,9 @@ TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
   EXPECT_EQ(starts, 0);
   EXPECT_FALSE(GameObject::FindComponent<GameUpdaterWindow>());
   EXPECT_EQ(TakeCalls().front(), "launch");
+  GameEngine::instance()->onGamePause = [](bool paused) {
+    GameProbe::Hear(paused ? "paused" : "resumed");
+  };
   GameEngine::serverTime = 1000;
   Step(2, 16600us);
   host.SetPaused(true);
@@ -75,7 +78,8 @@ TEST_F(Launch, WaitsForTheSdkThenHandsTheGameEveryFrame) {
   EXPECT_NEAR(GameEngine::serverTime, 1000.0332, 1e-3);
 
   host.Shutdown();
-  EXPECT_THAT(TakeCalls(), ElementsAre("update", "late", "update", "late", "pause", "destroy"));
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("update", "late", "update", "late", "pause", "paused", "destroy"));
   EXPECT_EQ(GameEngine::gameState, GameState::Exited);
   EXPECT_THAT(console.problems(), IsEmpty());
 }
@@ -245,6 +249,17 @@ TEST_F(Launch, ShowsTheDownloadInFilesAndMegabytes) {
     EXPECT_FLOAT_EQ(slider->value(), c.progress);
     EXPECT_EQ(TextAt("txt_tips"), c.tip);
   }
+
+  std::vector<std::pair<int, int>> reports;
+  GameBase::Event::UpdateEventGroup listening;
+  listening.Add<UpdateEvents::DownloadUpdate>([&](const IUpdateEvent& message) {
+    const auto& report = dynamic_cast<const UpdateEvents::DownloadUpdate&>(message);
+    reports.emplace_back(report.CurrentDownloadCount, report.TotalDownloadCount);
+  });
+  Press("btn_ok");
+  AwaitGame();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::pair(1, 1));
 }
 
 TEST_F(Launch, AStartUpInMidDownloadLeavesNothingOfTheOldRun) {

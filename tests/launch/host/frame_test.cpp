@@ -71,6 +71,20 @@ TEST_F(Frames, QualitySettingsKeepTheAspectAtTenEightyLinesAndFortyFiveFrames) {
   }
 }
 
+using DisabledEngine = EngineFixture;
+
+TEST_F(DisabledEngine, RunsOnlyThePreUpdateListeners) {
+  // Without "UIRoot" the load stops at once.
+  Spawn<GameLauncher>();
+  int updates = 0;
+  int preUpdates = 0;
+  GameEngine::instance()->onUpdate += [&] { ++updates; };
+  GameEngine::onPreUpdate += [&] { ++preUpdates; };
+  Step(3);
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
+  EXPECT_EQ(std::pair(updates, preUpdates), std::pair(0, 3));
+}
+
 using CameraOverlay = EngineFixture;
 
 TEST_F(CameraOverlay, SwitchesTheCanvasUnlessTheReplyForbidsOverlay) {

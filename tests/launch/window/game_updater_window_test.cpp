@@ -100,9 +100,10 @@ TEST_F(UpdaterWindow, WarnsOfAnUpgradeNoticeShorterThanFiftyUtf16Units) {
   const std::string fortyNine = std::string(46, 'a') + "更😀";
   window->ShowUpgradeNotice({.content = fortyNine + "a"});
   EXPECT_THAT(console.warnings(), testing::IsEmpty());
-  window->ShowUpgradeNotice({.content = fortyNine});
+  window->ShowUpgradeNotice({.title = "title", .content = fortyNine});
   EXPECT_THAT(console.warnings(), testing::ElementsAre(testing::StartsWith("未配置更新公告 ")));
   EXPECT_EQ(MessageOf(TheBox()), fortyNine);
+  EXPECT_EQ(TextAt(TheBox(), "Tip"), "title");
 }
 
 TEST_F(UpdaterWindow, ALongTextScrollsWithinItsLimitsAndStartsAtTheTop) {
