@@ -101,6 +101,9 @@ TEST_F(Launch, AFailingGameStopsNeitherTheFramesNorTheShutdown) {
       ElementsAre(testing::StartsWith("error when destroy GameEngine : Error: in the game")));
   EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetInt("progress"), 7);
   EXPECT_EQ(GameEngine::gameState, GameState::Destroyed);
+  TakeCalls();
+  Step();
+  EXPECT_THAT(TakeCalls(), IsEmpty());
 }
 
 TEST_F(Launch, AnExceptionInTheSequenceOffersARestart) {

@@ -1,5 +1,8 @@
+#include "foundation/settings/cache_util.h"
 #include "launch/update/updater.h"
+#include "platform/engine/key_value_store.h"
 #include "support/engine_fixture.h"
+#include "support/java_side.h"
 
 namespace {
 
@@ -46,6 +49,24 @@ TEST_F(PcRelaunch, StartsNoFileOfTheCurrentFolderThatBearsAStoresWindowsPath) {
   std::filesystem::current_path(current);
   EXPECT_THAT(console.problems(), testing::IsEmpty());
   EXPECT_TRUE(engine::Application::isQuitting());
+}
+
+using Restart = EngineFixture;
+
+TEST_F(Restart, InTheEditorOnlySavesTheKeys) {
+  const JavaSide java;
+  engine::Application::info().platform = engine::Platform::LinuxEditor;
+  CacheUtil::SetInt("progress", 4);
+  FrameWork::Updater::Restart();
+  EXPECT_THAT(java.calls, testing::IsEmpty());
+  EXPECT_EQ(engine::KeyValueStore(dataFolder / "keys.store").GetInt("progress"), 4);
+}
+
+TEST_F(Restart, APhoneHasNoLaunchPlatform) {
+  engine::Application::info().platform = engine::Platform::Android;
+  engine::Application::info().commandLine = {"game", "-platform=steam"};
+  FrameWork::Updater::InitializeLaunchPlatform();
+  EXPECT_EQ(FrameWork::Updater::launchPlatform(), std::nullopt);
 }
 
 }  // namespace
