@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "keel-pack/launchable_release.h"
@@ -60,16 +63,15 @@ std::string_view BodyOf(std::string_view manifestFile) {
 }
 
 // None for a body that cannot be read: whatever it holds, it is not what could be packed now.
-std::set<std::string> BundleFilesOf(const std::string& body) {
+std::optional<packages::Manifest> ManifestOf(const std::string& body) {
   try {
-    const packages::Manifest manifest = packages::Manifest::Parse(body);
-    std::set<std::string> files;
-    for (const BundleInfo& bundle : manifest.bundles()) files.insert(bundle.fileName);
-    return files;
+    return packages::Manifest::Parse(body);
   } catch (const core::FormatError&) {
-    return {};
+    return std::nullopt;
   }
 }
+
+std::string Quoted(const std::string& location) { return core::WriteJson(core::Json(location)); }
 
 void ExpectLocation(const std::string& location) {
   if (core::ToUtf8(core::ToUtf16(location)) != location) {
@@ -101,7 +103,9 @@ ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& fol
   if (!fs::exists(earlier)) return;
   const core::Bytes file = core::ReadFile(earlier);
   _earlierBody = BodyOf(core::AsText(file));
-  _earlierFiles = BundleFilesOf(*_earlierBody);
+  if (std::optional<packages::Manifest> manifest = ManifestOf(*_earlierBody)) {
+    _earlier.emplace(*std::move(manifest));
+  }
 }
 
 const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView bytes) {
@@ -120,7 +124,14 @@ const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView
   bundle.sha256 = codec::Sha256(file);
   bundle.crc = codec::Crc32(file);
   bundle.fileName = packages::BundleFileName(bundle.sha256, bundle.name);
-  if (_earlierBody && !_earlierFiles.contains(bundle.fileName)) RefuseReusedVersion();
+  if (_earlierBody && !_earlier) RefuseReusedVersion("a manifest that cannot be read");
+  if (_earlier) {
+    const BundleInfo* earlier = _earlier->BundleOf(location);
+    if (!earlier) RefuseReusedVersion("this release adds " + Quoted(location));
+    if (earlier->fileName != bundle.fileName) {
+      RefuseReusedVersion(Quoted(location) + " has other bytes");
+    }
+  }
 
   // A bundle of an earlier release is left alone: a client may be fetching it.
   const fs::path path = _filesFolder / bundle.fileName;
@@ -145,7 +156,7 @@ void ReleaseWriter::Finish(core::ByteView privateKey) {
   const std::string versionName = packages::VersionFileName(_release.package);
   const std::string body = ManifestBody();
   (void)packages::Manifest::Parse(body);
-  if (_earlierBody && *_earlierBody != body) RefuseReusedVersion();
+  if (_earlierBody && *_earlierBody != body) RefuseReusedVersion(DifferenceFromEarlier());
   core::ReplaceFile(_filesFolder / manifestName, SignManifest(body, privateKey));
   core::ReplaceFile(_filesFolder / versionName, core::AsBytes(_release.version));
   if (_target == Target::Host) return;
@@ -194,11 +205,31 @@ std::string ReleaseWriter::ManifestBody() const {
                           {"bundles", std::move(bundles)}});
 }
 
-void ReleaseWriter::RefuseReusedVersion() const {
+std::string ReleaseWriter::DifferenceFromEarlier() const {
+  if (!_earlier) return "a manifest that cannot be read";
+  std::map<std::string_view, const BundleInfo*> bundleOf;
+  for (const BundleInfo& bundle : _bundles) {
+    for (const std::string& location : bundle.assets) bundleOf.emplace(location, &bundle);
+  }
+  for (const BundleInfo& earlier : _earlier->bundles()) {
+    for (const std::string& location : earlier.assets) {
+      const auto found = bundleOf.find(location);
+      if (found == bundleOf.end()) return "this release lacks " + Quoted(location);
+      if (found->second->tags != earlier.tags) {
+        return core::Format("{0} is tagged {1}, not {2}", Quoted(location),
+                            core::Join(found->second->tags, " and "),
+                            core::Join(earlier.tags, " and "));
+      }
+    }
+  }
+  return "a manifest that differs in its form";
+}
+
+void ReleaseWriter::RefuseReusedVersion(const std::string& difference) const {
   throw core::ArgumentError(
-      core::Format("{0} holds version {1} of {2} already, with other content: give this release a "
-                   "new version",
-                   _filesFolder, _release.version, _release.package));
+      core::Format("{0} holds version {1} of {2} already, with other content ({3}): give this "
+                   "release a new version",
+                   _filesFolder, _release.version, _release.package, difference));
 }
 
 std::set<std::string> AssetLocations(const fs::path& assets) {

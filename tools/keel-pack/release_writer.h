@@ -50,16 +50,21 @@ class ReleaseWriter {
   [[nodiscard]] std::vector<std::string> TagsOf(const std::string& location) const;
   [[nodiscard]] bool Includes(const packages::BundleInfo& bundle) const;
   [[nodiscard]] std::string ManifestBody() const;
-  [[noreturn]] void RefuseReusedVersion() const;
+  // The first way in which this release differs from what the folder holds of its version, added
+  // or changed assets aside, which Add refuses as they come.
+  [[nodiscard]] std::string DifferenceFromEarlier() const;
+  // Says what differs, such as an asset's bytes or tags.
+  [[noreturn]] void RefuseReusedVersion(const std::string& difference) const;
 
   Release _release;
   Target _target;
   std::filesystem::path _folder;
   std::filesystem::path _filesFolder;
   std::vector<packages::BundleInfo> _bundles;
-  // What the folder holds of this version already: the manifest's body and its bundle files.
+  // What the folder holds of this version already: the manifest's body and, if it can be read, the
+  // manifest.
   std::optional<std::string> _earlierBody;
-  std::set<std::string> _earlierFiles;
+  std::optional<packages::Manifest> _earlier;
 };
 
 // The relative path of every file under the folder, as a location.
