@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "launch/version/patch_config.h"
 #include "platform/core/text.h"
 #include "platform/engine/settings.h"
@@ -117,6 +119,81 @@ TEST_F(KeelPack, SaysWhatIsWrongAndPublishesNothing) {
   WriteText(key, "not a key");
   EXPECT_THAT(Pack("package", "1", site), HasSubstr("is not a key"));
   EXPECT_FALSE(fs::exists(site));
+
+  // Pointing --out at the site's root publishes where no client looks.
+  EXPECT_THAT(Run({"package", "--help"}),
+              HasSubstr("<site>/PC/vob_publish/distribution, with Android, IOS or WebGL"));
+}
+
+TEST_F(KeelPack, SignsOnlyWithAPrivateKeyFile) {
+  WriteCode();
+  const std::string privateKey = ReadText(key);
+  const fs::path publicFile = folder / "public.key";
+  const fs::path earlierFile = folder / "keel's key";
+  WriteText(publicFile, publicKey + "\n");
+  // As keel-pack wrote a private key before it labelled them.
+  WriteText(earlierFile, privateKey.substr(privateKey.find('\n') + 1));
+  fs::permissions(earlierFile, fs::perms::owner_read | fs::perms::owner_write);
+  for (const fs::path& file : {publicFile, earlierFile}) {
+    key = file;
+    EXPECT_THAT(Pack("package", "1", site),
+                HasSubstr("failed: keel-pack: " + file.string() +
+                          " holds a bare key, as a public key does, where --key takes the private "
+                          "key file that \"keel-pack key --out\" wrote"));
+    EXPECT_FALSE(fs::exists(site));
+  }
+
+  // The earlier key file's refusal names the public key that it stands for, and carries it over.
+  const std::string refusal = Pack("package", "1", site);
+  EXPECT_THAT(refusal, HasSubstr("the application's packagePublicKey is " + publicKey + ";"));
+  const std::string remedy = "label it with: ";
+  ASSERT_THAT(refusal, HasSubstr(remedy));
+  const std::string command(core::Trim(refusal.substr(refusal.find(remedy) + remedy.size())));
+  ChildProcess shell({"/bin/sh", "-c", command});
+  ASSERT_EQ(shell.AwaitExit(), 0) << command << '\n' << shell.output();
+  EXPECT_EQ(ReadText(earlierFile), privateKey);
+  EXPECT_EQ(fs::status(earlierFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_THAT(Pack("package", "1", site),
+              HasSubstr("DefaultPackage 1: 6 assets, written to " + site.string() +
+                        "; clients verify it with the public key " + publicKey));
+
+  WriteText(earlierFile, "keel-pack private key\n" + publicKey.substr(4));
+  EXPECT_THAT(Pack("package", "2", site), HasSubstr("is not a key that \"keel-pack key\" made"));
+}
+
+TEST_F(KeelPack, RefusesAnotherKeyThanTheHostsReleasesWereSignedWith) {
+  WriteCode();
+  ASSERT_THAT(Pack("package", "1", site), HasSubstr("public key " + publicKey));
+  const fs::path signingKey = key;
+  key = folder / "other.key";
+  const std::string otherKey{core::Trim(Run({"key", "--out", key}))};
+  Names written = FilesIn(site);
+
+  // Clients verify every package of a host with one key.
+  for (const std::string name : {"DefaultPackage", "Extra"}) {
+    EXPECT_THAT(Pack("package", "2", site, {"--name", name}),
+                HasSubstr("failed: keel-pack: " + (site / "DefaultPackage_1.manifest").string() +
+                          " is signed with the key whose public key is " + publicKey +
+                          ", not with this one, whose public key is " + otherKey +
+                          ": the clients of this host would refuse the release. Give --key the "
+                          "private key of " +
+                          publicKey));
+  }
+  // A folder that keel-pack filled before it recorded the key.
+  fs::remove(site / "packagePublicKey");
+  EXPECT_THAT(Pack("package", "2", site),
+              HasSubstr("DefaultPackage_1.manifest does not verify with this key, whose public "
+                        "key is " +
+                        otherKey + ": it was signed with another key, or damaged"));
+  written.erase("packagePublicKey");
+  EXPECT_EQ(FilesIn(site), written);
+
+  EXPECT_THAT(Pack("package", "1", folder / "other site"), HasSubstr("public key " + otherKey));
+  EXPECT_THAT(Pack("ship", "1", appFolder), HasSubstr("public key " + otherKey));
+  key = signingKey;
+  EXPECT_THAT(Pack("package", "2", site, {"--name", "Extra"}),
+              HasSubstr("public key " + publicKey));
+  EXPECT_EQ(ReadText(site / "packagePublicKey"), publicKey + "\n");
 }
 
 TEST_F(KeelPack, RefusesAReleaseThatNoClientCouldLaunch) {
@@ -157,14 +234,20 @@ TEST_F(KeelPack, RefusesToReuseAVersionForOtherContent) {
     const std::string manifest = ReadText(files / "DefaultPackage_1.manifest");
     EXPECT_THAT(Pack(command, "1", out), HasSubstr("7 assets"));
 
-    const std::string refusal = "holds version 1 of DefaultPackage already, with other content";
-    WriteText(assets / "a", "changed");
-    EXPECT_THAT(Pack(command, "1", out), HasSubstr(refusal));
-    WriteText(assets / "a", "a");
-    WriteText(assets / "b", "added");
-    EXPECT_THAT(Pack(command, "1", out), HasSubstr(refusal));
-    fs::remove(assets / "b");
-    EXPECT_THAT(Pack(command, "1", out, {"--tag", "a=Other"}), HasSubstr(refusal));
+    const std::string refusal = "holds version 1 of DefaultPackage already, with other content (";
+    const std::pair<std::function<Arguments()>, std::string> changes[] = {
+        {[&] { return WriteText(assets / "a", "changed"), Arguments(); }, R"("a" has other bytes)"},
+        {[&] { return WriteText(assets / "b", "added"), Arguments(); }, R"(this release adds "b")"},
+        {[&] { return fs::remove(assets / "a"), Arguments(); }, R"(this release lacks "a")"},
+        {[] { return Arguments{"--tag", "a=Other"}; }, R"("a" is tagged Other, not Core)"},
+    };
+    for (const auto& [change, difference] : changes) {
+      const Arguments more = change();
+      EXPECT_THAT(Pack(command, "1", out, more),
+                  HasSubstr(refusal + difference + "): give this release a new version"));
+      fs::remove(assets / "b");
+      WriteText(assets / "a", "a");
+    }
     EXPECT_EQ(FilesIn(files), written);
     EXPECT_EQ(ReadText(files / "DefaultPackage_1.manifest"), manifest);
 

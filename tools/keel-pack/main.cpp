@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "keel-pack/host_key.h"
 #include "keel-pack/key_file.h"
 #include "keel-pack/metadata_container.h"
 #include "keel-pack/release_writer.h"
@@ -42,11 +43,16 @@ void WriteRelease(ReleaseArguments arguments, Target target) {
     arguments.release.tags[std::string(prefix)].emplace_back(tag);
   }
   const core::Bytes key = pack::ReadKeyFile(arguments.key);
+  const core::Bytes publicKey = codec::ed25519::PublicKeyOf(key);
+  if (target == Target::Host) pack::ExpectHostKey(arguments.out, publicKey);
   pack::ReleaseWriter writer(arguments.release, target, arguments.out);
   writer.AddFolder(arguments.assets);
   writer.Finish(key);
-  std::cout << core::Format("{0} {1}: {2} assets, written to {3}\n", arguments.release.package,
-                            arguments.release.version, writer.bundles().size(), arguments.out);
+  if (target == Target::Host) pack::RecordHostKey(arguments.out, publicKey);
+  std::cout << core::Format(
+      "{0} {1}: {2} assets, written to {3}; clients verify it with the public key {4}\n",
+      arguments.release.package, arguments.release.version, writer.bundles().size(), arguments.out,
+      codec::ToBase64(publicKey));
 }
 
 void AddReleaseCommand(CLI::App& app, const std::string& name, const std::string& purpose,
@@ -57,7 +63,7 @@ void AddReleaseCommand(CLI::App& app, const std::string& name, const std::string
       ->required()
       ->check(CLI::ExistingDirectory);
   command.add_option("--version", arguments->release.version, "The package's version")->required();
-  command.add_option("--key", arguments->key, "The private key")
+  command.add_option("--key", arguments->key, "The private key file that keel-pack key wrote")
       ->required()
       ->check(CLI::ExistingFile);
   command.add_option("--out", arguments->out, outPurpose)->required();
@@ -97,7 +103,9 @@ int main(int argc, char** argv) {
   AddKeyCommand(app);
   AddContainerCommand(app);
   AddReleaseCommand(app, "package", "Write a release for a resource host",
-                    "The folder that the host serves", Target::Host);
+                    "The platform's folder on the host: <site>/PC/vob_publish/distribution, with "
+                    "Android, IOS or WebGL in place of PC",
+                    Target::Host);
   AddReleaseCommand(app, "ship",
                     "Write the release that ships with the application, and its public key",
                     "The application's packaged data", Target::Shipped);
