@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/awaitables/async_complete_operation.h"
 #include "foundation/events/update_event_group.h"
 #include "launch/update/patch_operation.h"
+#include "launch/update/update_events.h"
 #include "launch/window/game_updater_window.h"
 #include "platform/core/reflection.h"
 #include "platform/tasks/cancellation.h"
@@ -65,6 +67,7 @@ class Updater : public std::enable_shared_from_this<Updater> {
                                          tasks::CancellationToken token);
 
   void HandleUpdateEvent(const IUpdateEvent& message);
+  void ReportDownloadFailure(const UpdateEvents::DownloadFailed& failure);
   void OnFail(int tipId, bool fixAsset = false);
   void OnError(std::string errorTip, bool fixAsset, void (Updater::*retry)());
   void RetryDownload();
@@ -90,6 +93,8 @@ class Updater : public std::enable_shared_from_this<Updater> {
   GameBase::Event::UpdateEventGroup _events;
   std::vector<std::string> _bundlesNeedRestart = {"bytes.rawfile"};
   bool _needRestart = false;
+  // The causes of the files that failed to download in this run.
+  std::set<std::string, std::less<>> _reportedFailures;
 };
 
 }  // namespace FrameWork

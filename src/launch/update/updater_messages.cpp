@@ -61,11 +61,22 @@ void Updater::HandleUpdateEvent(const IUpdateEvent& message) {
   } else if (MessageAs<UpdateEvents::ManifestUpdateFailed>(message)) {
     OnFail(TipConfig::ResUpdateErrorRequest, true);
   } else if (const auto* failure = MessageAs<UpdateEvents::DownloadFailed>(message)) {
-    engine::Console::LogWarning("更新文件: " + failure->FileName + " 失败!");
-    engine::Console::Log(failure->Error);
+    ReportDownloadFailure(*failure);
     OnError(PatchConfig::Tip(TipConfig::ResUpdateErrorDownload), true, &Updater::RetryDownload);
   } else {
     throw core::NotImplementedError(core::FullTypeName(typeid(message)));
+  }
+}
+
+// A download that fails as a whole names no file. Its cause is that of its first failed file, which
+// has been reported with the file already, unless no file failed.
+void Updater::ReportDownloadFailure(const UpdateEvents::DownloadFailed& failure) {
+  if (!failure.FileName.empty()) {
+    engine::Console::LogWarning(
+        core::Format("更新文件: {0} 失败! {1}", failure.FileName, failure.Error));
+    _reportedFailures.insert(failure.Error);
+  } else if (!_reportedFailures.contains(failure.Error)) {
+    engine::Console::LogWarning("The download failed: " + failure.Error);
   }
 }
 

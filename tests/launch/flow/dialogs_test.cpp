@@ -1,5 +1,6 @@
 #include "foundation/settings/cache_util.h"
 #include "launch/flow/launch_fixture.h"
+#include "launch/update/update_events.h"
 #include "launch/version/patch_config.h"
 #include "platform/codec/text_encoding.h"
 #include "platform/engine/key_value_store.h"
@@ -100,7 +101,8 @@ TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {
   server.On(bundles.at("lost"), {{.status = 404}});
   Begin();
   EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload));
-  EXPECT_THAT(console.warnings(), testing::Contains("更新文件: " + bundles.at("lost") + " 失败!"));
+  EXPECT_THAT(console.warnings(),
+              testing::Contains(testing::StartsWith("更新文件: " + bundles.at("lost") + " 失败!")));
   server.On(bundles.at("slow"), {});
   server.On(bundles.at("lost"), {});
   Press("btn_cancel");
@@ -108,6 +110,21 @@ TEST_F(Dialogs, ARepairStopsTheDownloadAndBeginsWithAnEmptyFolder) {
   AwaitGame();
   EXPECT_EQ(server.requests(".manifest").size(), 2);
   EXPECT_TRUE(packages::Downloader::onStartDownload.empty());
+}
+
+TEST_F(Dialogs, AFailedFileIsNamedWithItsCauseAndTheFailedDownloadRepeatsNothing) {
+  release.assets["lost"] = "not found";
+  const std::string lost = Publish("2").bundles.at("lost");
+  server.On(lost, {{.status = 404}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload));
+  // The download of that one file ends, and fails as a whole, in the frame in which it fails.
+  EXPECT_THAT(console.warnings(),
+              ElementsAre(testing::AllOf(testing::StartsWith("更新文件: " + lost + " 失败! "),
+                                         testing::EndsWith(lost + ": HTTP 404"))));
+
+  UpdateEvents::DownloadFailed::Broadcast("", "The manifest could not be saved");
+  EXPECT_EQ(console.warnings().back(), "The download failed: The manifest could not be saved");
 }
 
 TEST_F(Dialogs, ANoticeComesASecondOfGameTimeLaterAndItsCancelMayOnlyCloseIt) {
