@@ -17,8 +17,19 @@ core::Delegate<Signature> Bind(const EntryLookup& getMethod, std::string_view na
 
 }  // namespace
 
-LaunchRecord BindAndLaunch(const EntryLookup& getMethod, const EntryCallback& entryCallback,
-                           const runtime::Assembly* assembly, std::string_view module) {
+LaunchRecord BindAndLaunch(const core::Type* entryType, const EntryLookup& getMethod,
+                           const EntryCallback& entryCallback, const runtime::Assembly* assembly,
+                           std::string_view module) {
+  if (!entryType && module.empty()) {
+    throw core::InvalidOperationError(
+        core::Format("No game logic is loaded, so there is no type {0} to launch", kEntryTypeName));
+  }
+  if (!entryType) {
+    throw core::InvalidOperationError(core::Format(
+        "The module {0} registers no type {1}. Its KEEL_ASSEMBLY block must register it, with "
+        "types.Add(FrameWork::DescribeEntry<{1}>()) from launch/hotfix/game_entry.h",
+        module, kEntryTypeName));
+  }
   const auto launch = Bind<LaunchRecord(const runtime::Assembly*)>(getMethod, "LaunchGame");
   const auto update = Bind<void()>(getMethod, "Update");
   const auto lateUpdate = Bind<void()>(getMethod, "LateUpdate");

@@ -15,10 +15,11 @@ using EntryCallback =
 using EntryLookup = core::Delegate<const core::Method*(std::string_view)>;
 
 // Hands the entries to `entryCallback`, if there is one, marks the game Initialized and calls its
-// "LaunchGame". A method that is missing or of another shape throws before any of that; a launch
-// that returns no record throws too, and so does one that throws, with an error that names the
-// entry and `module`, the name of the assembly that holds it. Main thread only.
-[[nodiscard]] LaunchRecord BindAndLaunch(const EntryLookup& getMethod,
+// "LaunchGame". A missing `entryType`, or a method that is missing or of another shape, throws
+// before any of that; a launch that returns no record throws too, and so does one that throws. Each
+// error names `module`, the name of the assembly that should hold the entry, or that holds it.
+// Main thread only.
+[[nodiscard]] LaunchRecord BindAndLaunch(const core::Type* entryType, const EntryLookup& getMethod,
                                          const EntryCallback& entryCallback,
                                          const runtime::Assembly* assembly,
                                          std::string_view module);

@@ -118,8 +118,9 @@ bool HotfixLoader::AbortLoadRuntime(const ExitHandle& exitHandle, std::string_vi
 
 tasks::Task<bool> HotfixLoader::LoadEntries(EntryCallback entryCallback) {
   const EntryLookup getMethod(this, &HotfixLoader::GetMethod);
+  const core::Type* entry = assembly ? assembly->FindType(entryClassName) : nullptr;
   const LaunchRecord launch =
-      BindAndLaunch(getMethod, entryCallback, assembly, assembly ? assembly->name() : "");
+      BindAndLaunch(entry, getMethod, entryCallback, assembly, assembly ? assembly->name() : "");
   co_return co_await AsyncCompleteExtensions::WaitResult(launch);
 }
 

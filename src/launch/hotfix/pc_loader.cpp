@@ -37,7 +37,8 @@ tasks::Task<bool> PCLoader::LoadEntries(EntryCallback entryCallback) {
   }
 
   const auto getMethod = [this](std::string_view name) { return GetMethod(_entry->type, name); };
-  const LaunchRecord launch = BindAndLaunch(getMethod, entryCallback, nullptr, _entry->module);
+  const LaunchRecord launch =
+      BindAndLaunch(&_entry->type, getMethod, entryCallback, nullptr, _entry->module);
   co_await AsyncCompleteExtensions::WaitComplete(launch);
   co_return true;
 }

@@ -3,6 +3,7 @@
 #include <latch>
 
 #include "foundation/events/event_manager.h"
+#include "foundation/state/engine_state.h"
 #include "launch/config/launch_config.h"
 #include "launch/hotfix/aot_container.h"
 #include "launch/hotfix/native_resource_engine.h"
@@ -105,7 +106,9 @@ TEST_F(HotfixLoading, LoadsFourAssembliesInOrderAndLaunchesTheLast) {
   EventManager::Register<std::string>("Game", [&](std::string text) { heard.push_back(text); });
   Install(GoodAssets());
   HotfixLoader loader;
-  EXPECT_THROW(Await(loader.LoadEntries(nullptr)), core::InvalidOperationError);
+  EXPECT_THAT([&] { Await(loader.LoadEntries(nullptr)); },
+              testing::ThrowsMessage<core::InvalidOperationError>(
+                  "No game logic is loaded, so there is no type HotfixEngine to launch"));
 
   ASSERT_TRUE(Await(loader.LoadRuntime({})));
   EXPECT_EQ(runtime::RegisteredMetadata().size(), 2);
@@ -125,6 +128,20 @@ TEST_F(HotfixLoading, LoadsFourAssembliesInOrderAndLaunchesTheLast) {
   EXPECT_FALSE(loader.GetMethod("Update"));
   EXPECT_EQ(LogicAssembliesLoaded(), 4);
   EXPECT_THAT(console.problems(), IsEmpty());
+}
+
+TEST_F(HotfixLoading, AGameThatRegistersNoEntryIsToldHowTo) {
+  Assets assets = GoodAssets();
+  assets["Hotfix.dll.bytes"] = ReadText(KEEL_TEST_ASSEMBLIES "/no_entry/Hotfix.dll.bytes");
+  Install(assets);
+  HotfixLoader loader;
+  ASSERT_TRUE(Await(loader.LoadRuntime({})));
+  EXPECT_THAT([&] { Await(loader.LoadEntries(nullptr)); },
+              testing::ThrowsMessage<core::InvalidOperationError>(
+                  "The module Hotfix registers no type HotfixEngine. Its KEEL_ASSEMBLY block must "
+                  "register it, with types.Add(FrameWork::DescribeEntry<HotfixEngine>()) from "
+                  "launch/hotfix/game_entry.h"));
+  EXPECT_EQ(EngineState::gameState, EngineState::GameState::Initializing);
 }
 
 TEST_F(HotfixLoading, ADamagedAssemblyIsNamedAndStopsTheLaterOnes) {
