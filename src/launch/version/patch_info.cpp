@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/codec/text_encoding.h"
+#include "platform/core/format.h"
 #include "platform/core/json.h"
 #include "platform/core/text.h"
 #include "platform/engine/console.h"
@@ -50,10 +52,39 @@ void ForEachMember(Record& record, auto visit) {
   }
 }
 
+// What a member holds, for a message that must not quote the value itself.
+std::string KindOf(const Json& json) {
+  if (json.is_number_integer()) return "an integer";
+  if (json.is_number_float()) return "a number with a decimal point or an exponent";
+  if (json.is_boolean()) return "a boolean";
+  if (json.is_null()) return "null";
+  if (json.is_string()) return "a string";
+  if (json.is_array()) return "an array";
+  return "an object";
+}
+
+template <class T>
+std::string ExpectedKind() {
+  if constexpr (std::integral<T>) {
+    return core::Format("an integer from {0} to {1}", std::numeric_limits<T>::min(),
+                        std::numeric_limits<T>::max());
+  } else if constexpr (std::same_as<T, std::string>) {
+    return "a string";
+  } else if constexpr (std::same_as<T, std::vector<std::string>>) {
+    return "an array of strings";
+  } else {
+    return "an object";
+  }
+}
+
 template <class T>
 T Read(const Json& json, std::string_view key) {
-  const auto expect = [key](bool holds) {
-    if (!holds) throw core::JsonError(std::string(key) + " is of the wrong kind");
+  const auto expect = [&](bool holds) {
+    if (!holds) {
+      const bool isOutOfRange = std::integral<T> && json.is_number_integer();
+      throw core::JsonError(core::Format("{0} should be {1}, not {2}", key, ExpectedKind<T>(),
+                                         isOutOfRange ? "one outside that range" : KindOf(json)));
+    }
   };
   if constexpr (std::integral<T>) {
     expect(json.is_number_unsigned()
@@ -66,9 +97,11 @@ T Read(const Json& json, std::string_view key) {
   } else if constexpr (std::same_as<T, std::vector<std::string>>) {
     expect(json.is_array());
     T list;
-    for (const Json& item : json) {
+    for (std::size_t index = 0; index < json.size(); ++index) {
+      const Json& item = json[index];
       // A null address cannot be used, but a null switch is merely no switch.
-      if (!item.is_null() || key != "func_switch") list.push_back(Read<std::string>(item, key));
+      if (item.is_null() && key == "func_switch") continue;
+      list.push_back(Read<std::string>(item, core::Format("{0}[{1}]", key, index)));
     }
     return list;
   } else if constexpr (std::same_as<T, std::optional<PingInfo>>) {

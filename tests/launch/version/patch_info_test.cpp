@@ -22,11 +22,32 @@ TEST_F(VersionReply, IsNormalisedAndWrittenBack) {
   EXPECT_EQ(PatchInfo::Parse(info.ToString()).ping_config->port, 65535);
 }
 
-TEST_F(VersionReply, IsRefusedForAMemberOfTheWrongKind) {
-  for (const char* text :
-       {"", "null", "[]", R"({"status": null})", R"({"status": 4294967296})", R"({"ret": 1.5})",
-        R"({"main_ver": 2})", R"({"res_urls": "a"})", R"({"ping_config": {"port": -1}})"}) {
-    EXPECT_THROW((void)PatchInfo::Parse(text), core::JsonError) << text;
+TEST_F(VersionReply, IsRefusedForAMemberOfTheWrongKindWithTheKindsNamed) {
+  EXPECT_THROW((void)PatchInfo::Parse(""), core::JsonError);
+  const std::pair<const char*, const char*> cases[] = {
+      {"null", "The reply should be an object, not null"},
+      {"[]", "The reply should be an object, not an array"},
+      {R"({"status": "0"})",
+       "status should be an integer from -2147483648 to 2147483647, not a string"},
+      {R"({"status": null})",
+       "status should be an integer from -2147483648 to 2147483647, not null"},
+      {R"({"status": 4294967296})",
+       "status should be an integer from -2147483648 to 2147483647, not one outside that range"},
+      {R"({"ret": 1.5})",
+       "ret should be an integer from -2147483648 to 2147483647, not a number with a decimal point "
+       "or an exponent"},
+      {R"({"main_ver": 2})", "main_ver should be a string, not an integer"},
+      {R"({"res_urls": "a"})", "res_urls should be an array of strings, not a string"},
+      {R"({"res_urls": ["a", null]})", "res_urls[1] should be a string, not null"},
+      {R"({"func_switch": [true]})", "func_switch[0] should be a string, not a boolean"},
+      {R"({"ping_config": []})", "ping_config should be an object, not an array"},
+      {R"({"ping_config": {"port": -1}})",
+       "port should be an integer from 0 to 65535, not one outside that range"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_THAT([&] { (void)PatchInfo::Parse(text); },
+                testing::ThrowsMessage<core::JsonError>(testing::StrEq(message)))
+        << text;
   }
 }
 
