@@ -20,6 +20,7 @@ namespace player {
 namespace {
 
 constexpr int kDefaultFrameRate = 60;
+constexpr const char* kTimeRanOut = "the time ran out";
 
 std::atomic<bool> isInterrupted = false;
 
@@ -36,12 +37,15 @@ std::chrono::nanoseconds FrameTime() {
          (target > 0 ? target : kDefaultFrameRate);
 }
 
-void ReportStartFailure(const std::string& reason, bool withWindow) {
+void ReportStartFailure(const std::string& reason, bool withWindow,
+                        std::optional<std::chrono::milliseconds> timeLeft) {
   Terminal terminal;
   terminal.PrintError(core::Format("keel-player: {0}", reason));
   if (!withWindow) return;
   try {
-    desktop::ShowAlert("The application cannot start", reason);
+    if (!desktop::ShowAlert("The application cannot start", reason, timeLeft)) {
+      terminal.PrintError(core::Format("keel-player: {0}", kTimeRanOut));
+    }
   } catch (const core::Error& error) {
     terminal.PrintError(core::Format("keel-player: {0}", error.what()));
   }
@@ -55,12 +59,19 @@ bool IsGameRunning() {
 }  // namespace
 
 Player::Outcome Player::Play(Options options) {
+  const Clock::time_point startedAt = Clock::now();
   const bool withWindow = HasWindow(options);
+  const std::optional<std::chrono::duration<double>> timeout = options.timeout;
   std::optional<Player> player;
   try {
     player.emplace(std::move(options));
   } catch (const core::Error& error) {
-    ReportStartFailure(error.what(), withWindow);
+    std::optional<std::chrono::milliseconds> timeLeft;
+    if (timeout) {
+      timeLeft =
+          std::chrono::ceil<std::chrono::milliseconds>(*timeout - (Clock::now() - startedAt));
+    }
+    ReportStartFailure(error.what(), withWindow, timeLeft);
     return {ExitCode::GameDidNotRun};
   }
   return player->Run();
@@ -123,7 +134,7 @@ void Player::QuitWhenDue() {
   if (isInterrupted || (_hasGameRun && _options.frames && _gameFrames >= *_options.frames)) {
     engine::Application::Quit();
   } else if (_options.timeout && Clock::now() - _startedAt >= *_options.timeout) {
-    Fail(ExitCode::GameDidNotRun, "the time ran out");
+    Fail(ExitCode::GameDidNotRun, kTimeRanOut);
   }
 }
 

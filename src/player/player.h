@@ -26,7 +26,8 @@ class Player {
   };
 
   // Starts the application and runs it. When it cannot start, this prints why, shows it in a box
-  // as well when there is a display, and ends with GameDidNotRun.
+  // as well when there is a display, until OK is pressed or the time runs out, and ends with
+  // GameDidNotRun.
   [[nodiscard]] static Outcome Play(Options options);
 
   // Throws core::Error when the application cannot start.

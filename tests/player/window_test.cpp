@@ -95,18 +95,36 @@ TEST_F(PlayerWindow, AClickOnRetryLeadsThroughTheUpdateToTheGame) {
   EXPECT_THAT(player.output(), testing::HasSubstr(kRelease2));
 }
 
+// With a time limit and without one. Each alert has a display of its own, so that the click
+// cannot land before its window is there.
 TEST_F(PlayerWindow, ShowsWhyTheApplicationCannotStartAndEndsWhenThatIsRead) {
+  app = folder / "app";
+  WriteText(app / "settings.json", "{}");
+  for (const std::vector<std::string>& limit : {std::vector<std::string>{}, {"--timeout", "50"}}) {
+    const VirtualDisplay display(folder / "");
+    std::vector<std::string> command = {binaries / "keel-player", "--app", app, "--data", data};
+    command.insert(command.end(), limit.begin(), limit.end());
+    ChildProcess player(display.With(command));
+    const auto [x, y] = display.AwaitBlueButton();
+    ChildProcess mouse(
+        display.With({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+    ASSERT_EQ(mouse.AwaitExit(), 0) << mouse.output();
+
+    EXPECT_EQ(player.AwaitExit(), 1);
+    EXPECT_EQ(player.output(), "keel-player: settings.json: packagePublicKey is missing\n");
+  }
+}
+
+TEST_F(PlayerWindow, TheTimeLimitEndsAnAlertThatNobodyAnswers) {
   const VirtualDisplay display(folder / "");
   app = folder / "app";
   WriteText(app / "settings.json", "{}");
-  ChildProcess player(display.With({binaries / "keel-player", "--app", app, "--data", data}));
-  const auto [x, y] = display.AwaitBlueButton();
-  ChildProcess mouse(
-      display.With({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
-  ASSERT_EQ(mouse.AwaitExit(), 0) << mouse.output();
-
+  ChildProcess player(
+      display.With({binaries / "keel-player", "--app", app, "--data", data, "--timeout", "1"}));
   EXPECT_EQ(player.AwaitExit(), 1);
-  EXPECT_EQ(player.output(), "keel-player: settings.json: packagePublicKey is missing\n");
+  EXPECT_EQ(player.output(),
+            "keel-player: settings.json: packagePublicKey is missing\n"
+            "keel-player: the time ran out\n");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "platform/core/scope_exit.h"
 #include "platform/desktop/window/font.h"
 #include "platform/desktop/window/sdl_support.h"
@@ -75,7 +79,8 @@ bool IsAnswer(const SDL_Event& event) {
 
 }  // namespace
 
-void ShowAlert(const std::string& title, const std::string& text) {
+bool ShowAlert(const std::string& title, const std::string& text,
+               std::optional<std::chrono::milliseconds> timeLimit) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
@@ -95,9 +100,21 @@ void ShowAlert(const std::string& title, const std::string& text) {
   screen.label = Render(*screen.renderer, *font, "OK", kButton.w);
 
   Draw(screen);
-  for (SDL_Event event; SDL_WaitEvent(&event) != 0 && !IsAnswer(event);) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      Draw(screen);
+  // SDL's waits count in its own ticks, so the time limit does too.
+  const Uint64 due =
+      SDL_GetTicks64() +
+      std::max<std::int64_t>(timeLimit.value_or(std::chrono::milliseconds()).count(), 0);
+  for (SDL_Event event;;) {
+    const Uint64 now = SDL_GetTicks64();
+    if (timeLimit && now >= due) return false;
+    const int wait = timeLimit ? static_cast<int>(std::min<Uint64>(due - now, INT_MAX)) : -1;
+    if (SDL_WaitEventTimeout(&event, wait) != 0) {
+      if (IsAnswer(event)) return true;
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        Draw(screen);
+      }
+    } else if (wait < 0 || SDL_GetTicks64() < now + wait) {
+      ThrowSdlError("wait for an answer");
     }
   }
 }
