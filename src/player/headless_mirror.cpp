@@ -5,7 +5,6 @@
 #include "foundation/state/engine_state.h"
 #include "launch/window/game_updater_window.h"
 #include "platform/core/format.h"
-#include "platform/core/text.h"
 #include "platform/engine/application.h"
 #include "platform/engine/console.h"
 #include "platform/engine/game_object.h"
@@ -23,9 +22,6 @@ std::string Bar(float progress) {
   cells.resize(kBarWidth, '-');
   return core::Format("[{0}] {1,3}%", cells, Percent(progress));
 }
-
-// Server texts may hold line ends, which must not pass for lines of their own.
-std::string OneLine(std::string_view text) { return core::ReplaceAll(text, "\n", " / "); }
 
 std::string Describe(Answer answer, const UpdaterView::Choice& choice) {
   return choice.button ? core::Format(" [{0}: {1}]", answer, choice.label) : std::string();
@@ -67,7 +63,7 @@ void HeadlessMirror::ShowProgress(const UpdaterView& view) {
                           ? Bar(view.progress)
                           : core::Format("progress: {0}%", Percent(view.progress)));
     }
-    if (hasNewTip) _terminal.Print("tip: " + OneLine(view.tip));
+    if (hasNewTip) _terminal.Print("tip: " + view.tip);
   }
   _shown.tip = view.tip;
   _shown.progress = view.progress;
@@ -75,8 +71,8 @@ void HeadlessMirror::ShowProgress(const UpdaterView& view) {
 
 void HeadlessMirror::ShowBox(const UpdaterView::Box& box) {
   const std::string heading = box.title.empty() || box.title == box.content ? "" : box.title + ": ";
-  _terminal.Print(OneLine("box: " + heading + box.content + Describe(Answer::Ok, box.ok) +
-                          Describe(Answer::Cancel, box.cancel)));
+  _terminal.Print("box: " + heading + box.content + Describe(Answer::Ok, box.ok) +
+                  Describe(Answer::Cancel, box.cancel));
   if (_answers.empty() && _terminal.canAsk()) Prompt(box);
 }
 

@@ -14,14 +14,19 @@ constexpr const char* kEraseLine = "\r\x1B[K";
 constexpr const char* kWrapOff = "\x1B[?7l";
 constexpr const char* kWrapOn = "\x1B[?7h";
 
-// Keeps line ends. A terminal obeys the second set of controls, U+0080 to U+009F, in UTF-8 too.
+// One line, in which a line end shows as " / ". A terminal obeys the second set of controls, U+0080
+// to U+009F, in UTF-8 too.
 std::string Printable(std::string_view text) {
   std::string printable;
   printable.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
-    if ((byte < ' ' && byte != '\n') || byte == 0x7F) continue;
+    if (byte == '\n') {
+      printable += " / ";
+      continue;
+    }
+    if (byte < ' ' || byte == 0x7F) continue;
     if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
       ++at;
       continue;

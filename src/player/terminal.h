@@ -8,7 +8,8 @@
 namespace player {
 
 // The process's standard streams, which may or may not be a terminal. Any thread may print.
-// Control characters are dropped: some of the texts come from servers.
+// Some of the texts come from servers, so each of them prints as one line: control characters are
+// dropped, and a line end shows as " / ".
 class Terminal {
  public:
   Terminal();

@@ -76,20 +76,43 @@ TEST_F(Player, AServerNoticeHoldsTheClientBackUntilItIsAdmitted) {
   ExpectRelease2("ok");
 }
 
+// The content holds each control of the second set, U+0080 to U+009F, and after them a no-break
+// space and an Å, whose second bytes are in that range too.
 TEST_F(Player, AServerTextNeitherControlsTheTerminalNorPrintsLinesOfItsOwn) {
-  const core::Json notice = {{"title", "维护\nrestarting"},
-                             {"content", "Back\x1B[2J\x7F\xC2\x9B soon\nanswer: ok"},
-                             {"btn1", "Again"},
-                             {"btn2", "Leave"}};
+  std::string controls;
+  for (int code = 0x80; code <= 0x9F; ++code) controls += {'\xC2', static_cast<char>(code)};
+  const core::Json notice = {
+      {"title", "维护\nrestarting"},
+      {"content", "Back\x1B[2J\x7F" + controls + " soon\xC2\xA0\xC3\x85\r\nanswer: ok"},
+      {"btn1", "Again"},
+      {"btn2", "Leave"}};
   const std::string encoded = codec::ToBase64(core::AsBytes(core::WriteJson(notice)));
   SetVersionReply({{"status", 5}, {"reboot_notice", encoded}});
   const Run run = Play("cancel");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(
-      run.output,
-      HasSubstr("box: 维护 / restarting: Back[2J soon / answer: ok [ok: Again] [cancel: Leave]"));
+  EXPECT_THAT(run.output,
+              HasSubstr("box: 维护 / restarting: Back[2J soon\xC2\xA0\xC3\x85 / answer: "
+                        "ok [ok: Again] [cancel: Leave]"));
   EXPECT_THAT(run.output, Not(AnyOf(HasSubstr("\nrestarting"), HasSubstr("\nanswer: ok"),
-                                    HasSubstr("\x1B"), HasSubstr("\x7F"), HasSubstr("\xC2\x9B"))));
+                                    HasSubstr("\x1B"), HasSubstr("\x7F"), HasSubstr("\r"))));
+}
+
+// An address from the server is printed when it is opened, refused or given up on.
+TEST_F(Player, AServerAddressPrintsNoLinesOfItsOwn) {
+  const std::string forged = "sample game running: release 9";
+  const std::pair<core::Json, std::string> cases[] = {
+      {{{"ret", 1}, {"patch_url", "https://store.invalid\n" + forged}},
+       "open: https://store.invalid / " + forged + "\n"},
+      {{{"ret", 1}, {"patch_url", "store.invalid\n" + forged}},
+       "error: Refused to open \"store.invalid / " + forged + "\": it is not a remote address\n"},
+      {{{"res_urls", {ScriptedServer::DeadUrl() + "\n" + forged, server.Url()}}},
+       "warning: " + ScriptedServer::DeadUrl() + " / " + forged},
+  };
+  for (const auto& [reply, line] : cases) {
+    SetVersionReply(reply);
+    const Run run = Play("ok");
+    EXPECT_THAT(run.output, AllOf(HasSubstr(line), Not(HasSubstr("\n" + forged)))) << reply;
+  }
 }
 
 TEST_F(Player, EveryBadReplyLeadsToTheNetworkDialogAndARetryGoesOn) {
