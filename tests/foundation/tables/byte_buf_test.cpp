@@ -314,6 +314,39 @@ TEST(ByteBuf, MakesRoomByCompactingOrDoublingEvenWhenWrittenIntoItself) {
   EXPECT_THAT([&] { buffer.EnsureWrite(INT_MAX); }, Fails(""));
 }
 
+// The room that a buffer may write into without a check goes with its array. Each write is longer
+// than the one array and shorter than the other, so room left behind on the wrong side would be
+// written past.
+TEST(ByteBuf, BothSidesOfAMoveTakeWritesIntoTheirOwnArrays) {
+  const core::Bytes write(100, 0xEE);
+  const auto holding = [](int capacity, std::optional<std::uint8_t> byte) {
+    ByteBuf buffer(capacity);
+    if (byte) buffer.WriteByte(*byte);
+    return buffer;
+  };
+  const auto expectWritable = [&](ByteBuf& buffer, std::optional<std::uint8_t> held) {
+    buffer.WriteBytesWithoutSize(write);
+    ASSERT_LE(buffer.WriterIndex(), buffer.Capacity()) << "written past the array";
+    core::Bytes expected(held.has_value(), held.value_or(0));
+    expected.insert(expected.end(), write.begin(), write.end());
+    EXPECT_EQ(buffer.CopyData(), expected);
+  };
+
+  ByteBuf source = holding(1024, 1);
+  ByteBuf constructed(std::move(source));
+  expectWritable(source, std::nullopt);
+  expectWritable(constructed, 1);
+
+  for (const auto& [intoCapacity, fromCapacity] : {std::pair(16, 1024), std::pair(1024, 16)}) {
+    SCOPED_TRACE(core::Format("{0} = {1}", intoCapacity, fromCapacity));
+    ByteBuf into = holding(intoCapacity, 1);
+    ByteBuf from = holding(fromCapacity, 2);
+    into = std::move(from);
+    expectWritable(into, 2);
+    expectWritable(from, 1);
+  }
+}
+
 TEST(ByteBuf, ComparesAndPrintsItsUnreadBytes) {
   ByteBuf buffer = Hex("00.0A.FF");
   buffer.ReadByte();
