@@ -83,6 +83,9 @@ bool ShowAlert(const std::string& title, const std::string& text,
                std::optional<std::chrono::milliseconds> timeLimit) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+  // SDL drops a click that arrives within moments of the window getting the focus, which is what
+  // the first click on an alert often does.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
   const core::ScopeExit closeVideo([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
   if (TTF_Init() != 0) ThrowSdlError("start the font library");
