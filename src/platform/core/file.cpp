@@ -19,9 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Without O_NONBLOCK, opening a FIFO waits for its other end, and reading or writing it for data
+// or room; for a regular file or a folder the flag changes nothing.
 int OpenFlags(File::Mode mode) {
-  if (mode == File::Mode::Read) return O_RDONLY;
-  return O_RDWR | O_CREAT | (mode == File::Mode::Append ? O_APPEND : O_TRUNC);
+  switch (mode) {
+    case File::Mode::Read:
+      return O_RDONLY;
+    case File::Mode::ReadOrMake:
+      return O_RDONLY | O_CREAT;
+    case File::Mode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case File::Mode::Append:
+      return O_RDWR | O_CREAT | O_APPEND;
+    case File::Mode::CreateAfresh:
+      return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
 }
 
 template <class Call>
@@ -43,11 +56,8 @@ void TryRemove(const fs::path& path) {
 
 std::string DraftPrefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
 
-// "<name>.tmp-<process>-<count>": no two writers share one, even in two processes.
-fs::path NewDraft(const fs::path& path) {
-  static std::atomic<std::uint64_t> count;
-  return path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-}
+// Enough for names that an ended process with this one's id left; more can only have been planted.
+constexpr int kMaxTakenDraftNames = 64;
 
 // Deletes the drafts of `path` that writers which have ended left behind.
 void RemoveAbandonedDrafts(const fs::path& path) {
@@ -67,8 +77,8 @@ void RemoveAbandonedDrafts(const fs::path& path) {
 }  // namespace
 
 File::File(fs::path path, Mode mode) : _path(std::move(path)) {
-  _descriptor =
-      RetryIfInterrupted([&] { return open(_path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644); });
+  _descriptor = RetryIfInterrupted(
+      [&] { return open(_path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0644); });
   if (!isOpen()) ThrowIoError("open", _path);
 }
 
@@ -124,6 +134,12 @@ void File::Close() {
 
 Bytes ReadFile(const fs::path& path) {
   File file(path, File::Mode::Read);
+  struct stat status{};
+  if (fstat(file.descriptor(), &status) != 0) ThrowIoError("measure", path);
+  if (!S_ISREG(status.st_mode)) {
+    const char* what = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+    throw NotAFileError("Cannot read " + path.string() + ": " + what);
+  }
   // The spare byte shows the end of the file without a second round.
   Bytes bytes(file.Size() + 1);
   std::size_t filled = file.Read(bytes);
@@ -145,9 +161,9 @@ void WriteFile(const fs::path& path, ByteView bytes) {
 void ReplaceFile(const fs::path& path, ByteView bytes) {
   CreateFolders(FolderOf(path));
   RemoveAbandonedDrafts(path);
-  const fs::path draft = NewDraft(path);
+  File file = CreateDraft(path.string() + ".tmp");
+  const fs::path draft = file.path();
   try {
-    File file(draft, File::Mode::Create);
     file.Write(bytes);
     file.Sync();
     file.Close();
@@ -158,6 +174,20 @@ void ReplaceFile(const fs::path& path, ByteView bytes) {
     throw;
   }
   SyncFolder(FolderOf(path));
+}
+
+File CreateDraft(const fs::path& stem) {
+  static std::atomic<std::uint64_t> count;
+  for (int taken = 0;; ++taken) {
+    const fs::path name =
+        stem.string() + "-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    try {
+      return File(name, File::Mode::CreateAfresh);
+    } catch (const IoError&) {
+      std::error_code ignored;
+      if (taken == kMaxTakenDraftNames || !fs::exists(fs::symlink_status(name, ignored))) throw;
+    }
+  }
 }
 
 void CreateFolders(const fs::path& folder) {

@@ -7,17 +7,23 @@
 #include <string_view>
 
 #include "platform/core/bytes.h"
+#include "platform/core/error.h"
 
 // Files and folders. Every failure is an IoError that names the path and the reason.
 namespace core {
 
 // An open file, closed with the object and not inherited by other programs.
+//
+// Nothing that stands under a file's name makes an open, a read or a write wait: a FIFO or a
+// device fails, or reads as empty, rather than blocking the thread.
 class File {
  public:
   enum class Mode {
-    Read,
-    Create,  // creates the file, or empties it
-    Append,  // creates the file, or writes at its end
+    Read,         // a file or a folder
+    ReadOrMake,   // reads, and first makes an empty file when there is none
+    Create,       // creates the file, or empties it
+    Append,       // creates the file, or writes at its end
+    CreateAfresh  // creates the file, and fails with EEXIST when anything has the name, a link too
   };
 
   File(std::filesystem::path path, Mode mode);
@@ -46,7 +52,19 @@ class File {
   int _descriptor = -1;
 };
 
+// Throws NotAFileError when the path leads to anything but a regular file.
 [[nodiscard]] Bytes ReadFile(const std::filesystem::path& path);
+
+// "Cannot read <path>: it is a folder", or "it is not a regular file" for a FIFO, a socket or a
+// device. What stands there is not what the caller wrote, so it counts as damage.
+struct NotAFileError : IoError {
+  using IoError::IoError;
+};
+
+// Creates "<stem>-<process>-<count>" for writing, with no two alike in a process. A name that
+// something already has, a link too, is passed over rather than followed or reused; after a few
+// such names this gives up.
+[[nodiscard]] File CreateDraft(const std::filesystem::path& stem);
 
 // Creates the file's folder when it is missing. A crash can leave part of the file.
 void WriteFile(const std::filesystem::path& path, ByteView bytes);

@@ -68,26 +68,28 @@ KeyValueStore::Entries& KeyValueStore::entries() {
 void KeyValueStore::Load() {
   std::error_code ignored;
   if (!std::filesystem::exists(_file, ignored)) return;
-  core::Bytes bytes;
   try {
-    bytes = core::ReadFile(_file);
+    _entries = Decode(core::ReadFile(_file));
+  } catch (const core::NotAFileError& error) {
+    SetAside(error);
   } catch (const core::IoError& error) {
     // The keys may well be sound, and readable at the next start.
     _isUnreadable = true;
     Console::LogError(core::Format(
         "The persistent keys cannot be read, and are not saved over until the next start: {0}",
         error.what()));
-    return;
-  }
-  try {
-    _entries = Decode(bytes);
   } catch (const core::FormatError& error) {
-    const std::filesystem::path aside = _file.string() + ".damaged";
-    Console::LogError(core::Format(
-        "The persistent keys cannot be read, and are set aside as {0}: {1}", aside, error.what()));
-    std::filesystem::remove_all(aside, ignored);
-    std::filesystem::rename(_file, aside, ignored);
+    SetAside(error);
   }
+}
+
+void KeyValueStore::SetAside(const core::Error& damage) {
+  const std::filesystem::path aside = _file.string() + ".damaged";
+  Console::LogError(core::Format(
+      "The persistent keys cannot be read, and are set aside as {0}: {1}", aside, damage.what()));
+  std::error_code ignored;
+  std::filesystem::remove_all(aside, ignored);
+  std::filesystem::rename(_file, aside, ignored);
 }
 
 void KeyValueStore::Set(std::string_view key, Entries::mapped_type value) {

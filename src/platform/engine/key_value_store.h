@@ -7,16 +7,17 @@
 #include <variant>
 
 #include "platform/core/bytes.h"
+#include "platform/core/error.h"
 
 namespace engine {
 
 // Small values that outlast the process, in one file. Main thread only.
 //
 // Nothing here throws: a failure is one error on the console. The file is read at the first use;
-// a damaged one is set aside under the ending ".damaged" and the store starts empty. One that
-// cannot be read is left as it is, and Save does not write over it in this process: the store
-// starts empty and keeps its changes in memory only. A crash during Save leaves the old content or
-// the new.
+// a damaged one, or a folder, a FIFO or anything else that is not a file, is set aside under the
+// ending ".damaged" and the store starts empty. A file that cannot be read is left as it is, and
+// Save does not write over it in this process: the store starts empty and keeps its changes in
+// memory only. A crash during Save leaves the old content or the new.
 class KeyValueStore {
  public:
   using Entries = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
@@ -48,6 +49,7 @@ class KeyValueStore {
  private:
   Entries& entries();
   void Load();
+  void SetAside(const core::Error& damage);
   void Set(std::string_view key, Entries::mapped_type value);
   template <class T>
   T Get(std::string_view key, T fallback);

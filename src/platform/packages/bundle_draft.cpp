@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -21,9 +20,9 @@ constexpr std::int64_t kWriteBackStep = 4 * 1024 * 1024;
 // programs have written, so a few files are synced one by one.
 constexpr std::size_t kMaxSingleSyncs = 16;
 
-std::string NewDraftName() {
-  static std::atomic<std::uint64_t> count;
-  return core::Format("{0}{1}-{2}", BundleDraft::kPrefix, getpid(), ++count);
+// The drafts are named "<stem>-<process>-<count>", so the stem is the prefix without its dash.
+fs::path DraftStem(const fs::path& folder) {
+  return folder / BundleDraft::kPrefix.substr(0, BundleDraft::kPrefix.size() - 1);
 }
 
 void SyncFileSystemOf(const fs::path& folder) {
@@ -34,7 +33,7 @@ void SyncFileSystemOf(const fs::path& folder) {
 }  // namespace
 
 BundleDraft::BundleDraft(const fs::path& folder, const BundleInfo& bundle)
-    : _bundle(bundle), _file(folder / NewDraftName(), core::File::Mode::Create) {}
+    : _bundle(bundle), _file(core::CreateDraft(DraftStem(folder))) {}
 
 BundleDraft::~BundleDraft() {
   // One that stays is deleted by the next start.

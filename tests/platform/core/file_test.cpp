@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -54,6 +55,38 @@ TEST(ReplaceFile, DeletesTheDraftsOfWritersThatHaveEnded) {
   }
   core::ReplaceFile(folder / "keys.store", core::AsBytes(std::string_view("new")));
   EXPECT_THAT(Names(folder), UnorderedElementsAre("keys.store", live, "keys.store.tmpl"));
+}
+
+// The FIFO has no writer, so opening it to read would wait for one for good.
+TEST(ReadFile, RefusesWhatIsNotAFileAtOnce) {
+  const TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+  fs::create_symlink(folder / "fifo", folder / "link");
+  fs::create_directory(folder / "folder");
+  for (const auto& [name, reason] : {std::pair{"fifo", "it is not a regular file"},
+                                     {"link", "it is not a regular file"},
+                                     {"folder", "it is a folder"}}) {
+    EXPECT_THAT([&] { (void)core::ReadFile(folder / name); },
+                testing::ThrowsMessage<core::NotAFileError>(
+                    "Cannot read " + (folder / name).string() + ": " + reason));
+  }
+}
+
+// The next drafts' names are known: each test runs in a process of its own.
+TEST(ReplaceFile, NeitherFollowsNorReusesWhatStandsAtADraftsName) {
+  const TempFolder folder;
+  const TempFolder outside;
+  WriteText(outside / "victim", "outside");
+  const std::string draft = "keys.store.tmp-" + std::to_string(getpid()) + "-";
+  fs::create_symlink(outside / "victim", folder / (draft + "1"));
+  fs::create_symlink(outside / "made", folder / (draft + "2"));
+  WriteText(folder / (draft + "3"), "planted");
+
+  core::ReplaceFile(folder / "keys.store", core::AsBytes(std::string_view("new")));
+  EXPECT_EQ(ReadText(folder / "keys.store"), "new");
+  EXPECT_EQ(ReadText(outside / "victim"), "outside");
+  EXPECT_FALSE(fs::exists(outside / "made"));
+  EXPECT_EQ(ReadText(folder / (draft + "3")), "planted");
 }
 
 }  // namespace

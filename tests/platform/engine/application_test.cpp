@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "platform/engine/programs.h"
 #include "platform/engine/settings.h"
@@ -71,6 +72,24 @@ TEST(Settings, WithoutTheRequiredOnesTheHostDoesNotStart) {
   EXPECT_THAT([&] { engine::Host({.dataPath = app.path(), .persistentDataPath = app / "data"}); },
               testing::ThrowsMessage<engine::SettingsError>(
                   "settings.json: packagePublicKey is not a valid Ed25519 public key"));
+}
+
+// The FIFO has no writer, so opening it to read would wait for one for good.
+TEST(Settings, ThatAreNotAFileEndTheStartAtOnce) {
+  const TempFolder app;
+  const std::filesystem::path file = app / "settings.json";
+  for (const auto& [make, reason] :
+       {std::pair{+[](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+                  "it is not a regular file"},
+        {+[](const std::filesystem::path& at) { WriteText(at / "settings.json", "{}"); },
+         "it is a folder"}}) {
+    std::filesystem::remove_all(file);
+    make(file);
+    EXPECT_THAT(
+        [&] { engine::Host({.dataPath = app.path(), .persistentDataPath = app / "data"}); },
+        testing::ThrowsMessage<engine::SettingsError>(
+            "settings.json: it cannot be read: Cannot read " + file.string() + ": " + reason));
+  }
 }
 
 }  // namespace

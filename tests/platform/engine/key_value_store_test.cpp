@@ -1,9 +1,12 @@
 #include "platform/engine/key_value_store.h"
 
+#include <sys/stat.h>
+
 #include <csignal>
 
 #include "support/engine_fixture.h"
 #include "support/full_disk.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -47,6 +50,9 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
       [&] { WriteText(file, ""); },
       [&] { WriteText(file, sound.substr(0, sound.size() - 1)); },
       [&] { WriteText(file, flipped); },
+      [&] { WriteText(file / "keys", sound); },
+      // Opening it to read would wait for a writer for good.
+      [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
   };
   for (const auto& damage : damages) {
     std::filesystem::remove(file);
@@ -62,20 +68,25 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
   }
 }
 
-// A folder in its place makes the read fail, as a passing fault of the disk would.
-TEST_F(KeyValueStore, AStoreThatCannotBeReadIsLeftAsItIsWithOneError) {
-  std::filesystem::remove(file);
-  WriteText(file / "keys", "x");
+// As a passing fault of the disk would.
+TEST_F(KeyValueStore, AFileThatCannotBeReadIsLeftAsItIsWithOneError) {
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
   WriteText(folder / "keys.damaged", "earlier");
   console.Clear();
-  Store unreadable(file);
-  EXPECT_FALSE(unreadable.HasKey("level"));
-  unreadable.SetInt("level", 2);
-  EXPECT_EQ(unreadable.GetInt("level"), 2);
-  unreadable.Save();
-  unreadable.Save();
-  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("cannot be read")));
-  EXPECT_EQ(ReadText(file / "keys"), "x");
+  const auto useUnreadable = [&] {
+    BecomeUnprivileged();
+    Store unreadable(file);
+    const bool startsEmpty = !unreadable.HasKey("level");
+    unreadable.SetInt("level", 2);
+    const bool keepsChanges = unreadable.GetInt("level") == 2;
+    unreadable.Save();
+    unreadable.Save();
+    for (const std::string& line : console.all()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::exit(startsEmpty && keepsChanges && console.all().size() == 1 ? 0 : 1);
+  };
+  EXPECT_EXIT(useUnreadable(), testing::ExitedWithCode(0), "cannot be read, and are not saved");
+  EXPECT_EQ(Store(file).GetInt("level"), 1);
   EXPECT_EQ(ReadText(folder / "keys.damaged"), "earlier");
 }
 
