@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/engine/key_value_store.h"
+#include "support/opening_watch.h"
 #include "support/player_fixture.h"
 
 namespace {
@@ -84,6 +85,24 @@ TEST_F(DataFolder, IsUsedByOnePlayerAtATimeAndAKilledOneLeavesItFree) {
   ExpectRelease2();
   EXPECT_THAT(FetchedBundles(), IsEmpty());
   EXPECT_THAT(server.requests(".manifest"), IsEmpty());
+}
+
+// As after a relaunch through a store: the second player starts while the first still holds the
+// folder, and it goes on once the first has ended.
+TEST_F(DataFolder, WaitsForAPlayerThatIsEnding) {
+  const std::string stalled = HostFile("levels_9.txt.rawfile").filename();
+  server.On(stalled, {{.body = ReadText(HostFile(stalled)), .fault = Fault::Stall}});
+  const auto ending = StartPlayer();
+  ASSERT_TRUE(ending->AwaitOutput("progress: "));
+  server.On(stalled, {});
+
+  OpeningWatch watch(data / "keel.lock");
+  const auto next = StartPlayer();
+  watch.Await();
+  ending->Signal(SIGTERM);
+  EXPECT_NE(ending->AwaitExit(), 128 + SIGKILL);
+  EXPECT_EQ(next->AwaitExit(), 0) << next->output();
+  EXPECT_THAT(next->output(), HasSubstr(kRelease2));
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 namespace engine {
 namespace {
 
+// A relaunch through a store starts the new process while the old one still saves its keys and
+// joins its threads.
+constexpr auto kDataFolderPatience = std::chrono::seconds(5);
+
 // Absolute, and without a trailing separator: other code appends to these paths as texts.
 std::filesystem::path Normalized(const std::filesystem::path& folder) {
   return (std::filesystem::current_path() / folder / "").lexically_normal().parent_path();
@@ -26,7 +30,7 @@ Host::Host(ApplicationInfo info, const Clock& clock) {
   info.dataPath = Normalized(info.dataPath);
   info.persistentDataPath = Normalized(info.persistentDataPath);
   try {
-    _dataFolderLock.emplace(info.persistentDataPath);
+    _dataFolderLock.emplace(info.persistentDataPath, kDataFolderPatience);
   } catch (const core::FolderInUseError&) {
     throw;
   } catch (const core::IoError& error) {

@@ -17,8 +17,10 @@ class Host {
   // The clock must outlive the host.
   //
   // While it lives, the persistent data folder is this process's alone. When another process uses
-  // it, this throws core::FolderInUseError, whose message names the folder, and changes nothing.
-  // A folder that cannot be made or locked at all is logged, and the engine goes on without it.
+  // it, this waits a few seconds for it to let go, as a process that is ending does while it saves
+  // and joins its threads. Then it throws core::FolderInUseError, whose message names the folder,
+  // and changes nothing. A folder that cannot be made or locked at all is logged, and the engine
+  // goes on without it.
   explicit Host(ApplicationInfo info, const Clock& clock = Clock::System());
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
