@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <iostream>
 #include <map>
@@ -26,6 +27,12 @@ const std::map<std::string, void (*)(const fs::path&)> kDamages = {
      [](const fs::path& file) {
        fs::remove(file);
        WriteText(file / "inside", "x");
+     }},
+    // With no writer, opening it to read would wait for one for good.
+    {"MadeAFifo",
+     [](const fs::path& file) {
+       fs::remove(file);
+       mkfifo(file.c_str(), 0644);
      }},
 };
 
@@ -57,7 +64,8 @@ TEST_P(Damage, ToAnyFileOfTheDataFolderIsGoneByTheSecondStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Damage,
-                         testing::Values("Emptied", "Cut", "BitFlipped", "MadeAFolder"),
+                         testing::Values("Emptied", "Cut", "BitFlipped", "MadeAFolder",
+                                         "MadeAFifo"),
                          [](const auto& info) { return info.param; });
 
 using HostileHost = PlayerFixture;

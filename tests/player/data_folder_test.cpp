@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "platform/engine/key_value_store.h"
-#include "support/opening_watch.h"
 #include "support/player_fixture.h"
+#include "support/sleep_watch.h"
 
 namespace {
 
@@ -96,9 +96,8 @@ TEST_F(DataFolder, WaitsForAPlayerThatIsEnding) {
   ASSERT_TRUE(ending->AwaitOutput("progress: "));
   server.On(stalled, {});
 
-  OpeningWatch watch(data / "keel.lock");
   const auto next = StartPlayer();
-  watch.Await();
+  AwaitSleep(next->id());
   ending->Signal(SIGTERM);
   EXPECT_NE(ending->AwaitExit(), 128 + SIGKILL);
   EXPECT_EQ(next->AwaitExit(), 0) << next->output();

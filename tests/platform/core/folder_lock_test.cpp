@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
-#include "support/opening_watch.h"
+#include "support/sleep_watch.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -20,15 +21,17 @@ using core::FolderLock;
 TEST(FolderLock, IsTakenWhenItsHolderLetsGoWithinThePatience) {
   const TempFolder folder;
   std::optional<FolderLock> holder(folder.path());
-  OpeningWatch watch(folder / FolderLock::kFileName);
+  std::atomic<pid_t> waiting = 0;
   std::jthread waiter([&] {
+    waiting = gettid();
     try {
       const FolderLock next(folder.path(), 1min);
     } catch (const core::IoError& error) {
       ADD_FAILURE() << error.what();
     }
   });
-  watch.Await();
+  while (waiting == 0) std::this_thread::yield();
+  AwaitSleep(waiting);
   holder.reset();
 }
 
