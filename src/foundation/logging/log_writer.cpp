@@ -12,8 +12,15 @@
 
 namespace {
 
+// A log is this process's own file. Whatever else stands under its name, a link above all, is
+// removed first, so that no entry lands outside the log's folder and nothing there is emptied.
 core::File Open(const std::filesystem::path& path, core::File::Mode mode) {
   core::CreateFolders(path.parent_path());
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status)) {
+    std::filesystem::remove(path);
+  }
   return {path, mode};
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/logging/game_logger.h"
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "support/engine_fixture.h"
@@ -67,6 +69,20 @@ TEST_F(Logger, AStartInTheSameSecondContinuesTheRunLogAndEmptiesTheMessageLog) {
   logger().Output("restart");
   EXPECT_EQ(ReadText(runLog), Entries({"failed start", "restart"}));
   EXPECT_EQ(ReadText(messageLog), "");
+}
+
+TEST_F(Logger, WritesNothingThroughALinkOrFifoUnderALogsName) {
+  const std::filesystem::path outside = folder / "outside.txt";
+  WriteText(outside, "kept");
+  std::filesystem::create_directories(messageLog.parent_path());
+  std::filesystem::create_symlink(outside, messageLog);
+  ASSERT_EQ(mkfifo(runLog.c_str(), 0644), 0);
+  logger().Start();
+  logger().Output("run");
+  logger().MsgLog("message");
+  EXPECT_EQ(ReadText(outside), "kept");
+  EXPECT_EQ(ReadText(runLog), Entries({"run"}));
+  EXPECT_EQ(ReadText(messageLog), Entries({"message"}));
 }
 
 TEST_F(Logger, WindowsHasNoMessageLog) {
