@@ -130,7 +130,8 @@ void CompareDownloads(const std::string& what, int files, std::size_t size, doub
     const auto package = rig.OpenAtNewest("Bench");
     const double seconds = bench::TimeEach(1, [&] {
       std::shared_ptr<packages::Downloader> downloader;
-      awake += bench::TimeEach(1, [&] { downloader = package->CreateDownloader({}); });
+      awake += bench::TimeEach(
+          1, [&] { downloader = package->CreateDownloader({}, packages::DownloadFor::Update); });
       downloader->onProgress = [](int, int, std::int64_t, std::int64_t) {};
       awake += rig.Finish(*downloader);
     });
@@ -169,7 +170,7 @@ const bench::Suite kPlanning("Packages: planning", [] {
   rig.frameTime = 200us;
   const auto planning = [&rig](const std::string& name, int bundles) -> bench::Trial {
     rig.Publish(name, bundles, 64);
-    rig.Finish(*rig.OpenAtNewest(name)->CreateDownloader({}));
+    rig.Finish(*rig.OpenAtNewest(name)->CreateDownloader({}, packages::DownloadFor::Update));
     return [&rig, name] {
       PackageManager::DestroyPackage(name);
       return bench::TimeEach(1, [&] {

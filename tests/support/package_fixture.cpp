@@ -34,7 +34,9 @@ std::string PackageFixture::UpdateManifest() {
 
 std::string PackageFixture::Update() {
   const std::string error = UpdateManifest();
-  return error.empty() ? Finish(package->CreateDownloader({}))->error() : error;
+  return error.empty()
+             ? Finish(package->CreateDownloader({}, packages::DownloadFor::Update))->error()
+             : error;
 }
 
 std::string PackageFixture::Load(const std::string& location) {

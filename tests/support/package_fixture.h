@@ -28,7 +28,7 @@ class PackageFixture : public EngineFixture {
   // Replaces `package` as a new start would. Returns the error text.
   std::string Restart(packages::PlayMode mode = packages::PlayMode::HostPlayMode);
   // These return the error text too. The first moves to the host's newest manifest; the second also
-  // downloads all that is missing.
+  // downloads, as the update, all that is missing.
   std::string UpdateManifest();
   std::string Update();
 

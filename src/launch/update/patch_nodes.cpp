@@ -107,8 +107,9 @@ tasks::Routine CreateDownloader::Work() {
 
   Downloader downloader;
   if (const auto source = package()) {
-    downloader = mode == Mode::All ? source->CreateDownloader(DownloadOptions())
-                                   : source->CreateDownloader(tags, DownloadOptions());
+    constexpr auto kForUpdate = packages::DownloadFor::Update;
+    downloader = mode == Mode::All ? source->CreateDownloader(DownloadOptions(), kForUpdate)
+                                   : source->CreateDownloader(tags, DownloadOptions(), kForUpdate);
   }
   if (!downloader) {
     const auto name = Read<std::string>("PackageName");

@@ -9,7 +9,7 @@ namespace packages {
 
 // A signed manifest that later starts are to begin with, but only once the bundles that the update
 // fetches for it are durable: a power loss must never leave a saved manifest whose bundles it took
-// away. The package hands it to its downloaders. Any thread.
+// away. The package hands it to the update's downloaders. Any thread.
 class ManifestToSave {
  public:
   ManifestToSave(std::filesystem::path file, core::Bytes signedManifest);

@@ -32,6 +32,11 @@ struct InitParameters {
   std::shared_ptr<IRemoteServices> remote;
 };
 
+// Whom a downloader serves. Only the update's own saves the manifest that UpdateManifest left
+// waiting for its bundles; any other merely fills the cache, so that a later start never begins
+// with a manifest whose bundles the update has not fetched.
+enum class DownloadFor { Assets, Update };
+
 // A named set of assets, in the one version that its active manifest describes. Main thread only.
 //
 // A manifest becomes active only with a valid signature, and an asset is handed out only from bytes
@@ -63,16 +68,18 @@ class Package : public std::enable_shared_from_this<Package> {
                                                    std::chrono::milliseconds timeout);
 
   // Activates the host's manifest of that version. With `save`, later starts begin with it: at once
-  // when it names no bundle that is missing, else once a downloader has stored all that it fetches,
-  // so that a power loss never leaves a saved manifest without its bundles.
+  // when it names no bundle that is missing, else once a downloader for the update has stored all
+  // that it fetches, so that a power loss never leaves a saved manifest without its bundles.
   std::shared_ptr<PackageOperation> UpdateManifest(std::string version, bool save,
                                                    std::chrono::milliseconds timeout);
 
   // For the bundles that are neither shipped nor cached: all of them, or those with any of the
   // tags. Null without an active manifest.
-  [[nodiscard]] std::shared_ptr<Downloader> CreateDownloader(DownloadOptions options);
-  [[nodiscard]] std::shared_ptr<Downloader> CreateDownloader(const std::vector<std::string>& tags,
-                                                             DownloadOptions options);
+  [[nodiscard]] std::shared_ptr<Downloader> CreateDownloader(
+      DownloadOptions options, DownloadFor purpose = DownloadFor::Assets);
+  [[nodiscard]] std::shared_ptr<Downloader> CreateDownloader(
+      const std::vector<std::string>& tags, DownloadOptions options,
+      DownloadFor purpose = DownloadFor::Assets);
 
   // Deletes the cached files that the active manifest does not name; none while that manifest still
   // waits to be saved, since the saved one may need them.
@@ -103,7 +110,8 @@ class Package : public std::enable_shared_from_this<Package> {
 
   std::shared_ptr<PackageOperation> Start(PackageOperation::Work work);
   [[nodiscard]] std::shared_ptr<Downloader> NewDownloader(Downloader::Bundles bundles,
-                                                          DownloadOptions options);
+                                                          DownloadOptions options,
+                                                          DownloadFor purpose);
   [[nodiscard]] Downloader::Bundles MissingBundles(const std::shared_ptr<const Manifest>& manifest,
                                                    const std::vector<std::string>* tags) const;
   void SaveWaitingManifest();
@@ -127,7 +135,7 @@ class Package : public std::enable_shared_from_this<Package> {
   std::shared_ptr<const Manifest> _manifest;
   // Whether the next start would begin with `_manifest`.
   bool _isManifestKept = false;
-  // What makes it so, once the download for it is done.
+  // What makes it so, once the update's download for it is done.
   std::shared_ptr<ManifestToSave> _manifestToSave;
   // By bundle file and location.
   std::map<std::pair<std::string, std::string>, std::weak_ptr<const TextAsset>> _loadedAssets;

@@ -92,7 +92,8 @@ tasks::Routine Package::LoadFromFile(SharedBundle bundle, fs::path file, std::st
 }
 
 tasks::Routine Package::Fetch(SharedBundle bundle) {
-  const auto downloader = NewDownloader({bundle}, {});
+  // It fills the cache only: the rest of an update that waits to be saved may still be missing.
+  const auto downloader = NewDownloader({bundle}, {}, DownloadFor::Assets);
   const core::ScopeExit stop([&downloader] { downloader->Abort(); });
   downloader->Start();
   co_await downloader->Completion();

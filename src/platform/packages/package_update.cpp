@@ -136,13 +136,15 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
   Log(core::Format("updated to version \"{0}\"", version));
 }
 
-std::shared_ptr<Downloader> Package::CreateDownloader(DownloadOptions options) {
-  return _manifest ? NewDownloader(MissingBundles(_manifest, nullptr), options) : nullptr;
+std::shared_ptr<Downloader> Package::CreateDownloader(DownloadOptions options,
+                                                      DownloadFor purpose) {
+  return _manifest ? NewDownloader(MissingBundles(_manifest, nullptr), options, purpose) : nullptr;
 }
 
 std::shared_ptr<Downloader> Package::CreateDownloader(const std::vector<std::string>& tags,
-                                                      DownloadOptions options) {
-  return _manifest ? NewDownloader(MissingBundles(_manifest, &tags), options) : nullptr;
+                                                      DownloadOptions options,
+                                                      DownloadFor purpose) {
+  return _manifest ? NewDownloader(MissingBundles(_manifest, &tags), options, purpose) : nullptr;
 }
 
 // Null stands for any tag, or none.
@@ -158,9 +160,10 @@ Downloader::Bundles Package::MissingBundles(const std::shared_ptr<const Manifest
 }
 
 std::shared_ptr<Downloader> Package::NewDownloader(Downloader::Bundles bundles,
-                                                   DownloadOptions options) {
-  if (bundles.empty()) SaveWaitingManifest();
-  auto toSave = bundles.empty() ? nullptr : _manifestToSave;
+                                                   DownloadOptions options, DownloadFor purpose) {
+  const bool isForUpdate = purpose == DownloadFor::Update;
+  if (isForUpdate && bundles.empty()) SaveWaitingManifest();
+  auto toSave = isForUpdate && !bundles.empty() ? _manifestToSave : nullptr;
   auto downloader = std::make_shared<Downloader>(std::move(bundles), _cache, _parameters.remote,
                                                  options, std::move(toSave));
   Track(downloader);

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "launch/version/patch_config.h"
 #include "platform/codec/digest.h"
 #include "platform/core/format.h"
@@ -11,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using packages::DownloadFor;
 using packages::PackageManager;
 using packages::PlayMode;
 using testing::ElementsAre;
@@ -154,12 +157,48 @@ TEST_F(Packages, ADownloadForAReplacedManifestDoesNotSaveIt) {
   Update();
   publisher.Publish(Release("2"), site);
   UpdateManifest();
-  const auto forTheSecond = package->CreateDownloader({});
+  const auto forTheSecond = package->CreateDownloader({}, DownloadFor::Update);
 
   Finish(package->UpdateManifest("1", true, kTimeout));
   EXPECT_TRUE(Finish(forTheSecond)->succeeded());
   Restart();
   EXPECT_EQ(package->version(), "1");
+}
+
+// Game code that fetches what it needs while an update waits for its bundles leaves the next start
+// on the release that was saved.
+TEST_F(Packages, OnlyTheUpdatesOwnDownloadSavesItsManifest) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  Update();
+  const std::vector<std::pair<std::string, std::function<void()>>> fetches = {
+      {"a load", [&] { EXPECT_THAT(Load("a.bytes"), StartsWith("a")); }},
+      {"a download of a tag",
+       [&] { EXPECT_EQ(Finish(package->CreateDownloader({"Extra"}, {}))->error(), ""); }},
+      {"a download of a tag that needs nothing",
+       [&] { EXPECT_EQ(package->CreateDownloader({"Nothing"}, {})->totalCount(), 0); }},
+  };
+  int version = 1;
+  for (const auto& [name, fetch] : fetches) {
+    SCOPED_TRACE(name);
+    TestRelease release = Release(std::to_string(++version));
+    release.tags = {{"b", {"Extra"}}};
+    publisher.Publish(release, site);
+    Restart();
+    const std::string saved = package->version();
+    ASSERT_EQ(UpdateManifest(), "");
+    fetch();
+    Restart();
+    EXPECT_EQ(package->version(), saved);
+  }
+
+  // The update may take the core alone, and leave the rest to be fetched when it is loaded.
+  Restart();
+  ASSERT_EQ(UpdateManifest(), "");
+  EXPECT_TRUE(Finish(package->CreateDownloader({"Core"}, {}, DownloadFor::Update))->succeeded());
+  Restart();
+  EXPECT_EQ(package->version(), std::to_string(version));
+  EXPECT_EQ(Load("b.bytes"), "b" + std::to_string(version));
 }
 
 TEST_F(Packages, AnInterruptedUpdateKeepsTheOldReleaseAndWhatItFetched) {
