@@ -21,9 +21,10 @@ bool ManifestToSave::isSaved() const {
   return _isSaved;
 }
 
-void ManifestToSave::Supersede() {
+bool ManifestToSave::Supersede() {
   const std::lock_guard lock(_mutex);
   _isSuperseded = true;
+  return _isSaved;
 }
 
 }  // namespace packages

@@ -19,8 +19,8 @@ class ManifestToSave {
   void Save();
   [[nodiscard]] bool isSaved() const;
 
-  // From now on Save does nothing.
-  void Supersede();
+  // From now on Save does nothing. Returns whether it saved before; a Save under way is waited for.
+  bool Supersede();
 
  private:
   const std::filesystem::path _file;

@@ -81,8 +81,8 @@ class Package : public std::enable_shared_from_this<Package> {
       const std::vector<std::string>& tags, DownloadOptions options,
       DownloadFor purpose = DownloadFor::Assets);
 
-  // Deletes the cached files that the active manifest does not name; none while that manifest still
-  // waits to be saved, since the saved one may need them.
+  // Deletes the cached files that the active manifest does not name; none while a later start would
+  // not begin with that manifest, since the one it begins with may need them.
   std::shared_ptr<PackageOperation> ClearUnusedCacheFiles();
 
   // A bundle that turns out to be missing or damaged is evicted and fetched from the host first.
@@ -115,6 +115,7 @@ class Package : public std::enable_shared_from_this<Package> {
   [[nodiscard]] Downloader::Bundles MissingBundles(const std::shared_ptr<const Manifest>& manifest,
                                                    const std::vector<std::string>* tags) const;
   void SaveWaitingManifest();
+  [[nodiscard]] bool isManifestKept() const;
   // Destroy aborts the operations that were tracked.
   void Track(const std::shared_ptr<Operation>& operation);
   void Destroy();
@@ -133,9 +134,10 @@ class Package : public std::enable_shared_from_this<Package> {
   core::Bytes _publicKey;
   std::shared_ptr<BundleCache> _cache;
   std::shared_ptr<const Manifest> _manifest;
-  // Whether the next start would begin with `_manifest`.
+  // Whether the next start would begin with `_manifest`, as far as the package itself has seen to
+  // it; isManifestKept also counts a save by a downloader.
   bool _isManifestKept = false;
-  // What makes it so, once the update's download for it is done.
+  // What makes it so, once the update's download for it is done. Null once superseded.
   std::shared_ptr<ManifestToSave> _manifestToSave;
   // By bundle file and location.
   std::map<std::pair<std::string, std::string>, std::weak_ptr<const TextAsset>> _loadedAssets;

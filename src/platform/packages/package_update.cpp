@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/file.h"
 #include "platform/core/format.h"
@@ -118,6 +119,9 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
   auto [opened, signedManifest] = job.Take();
   auto manifest = std::make_shared<const Manifest>(std::move(opened));
 
+  // The manifest that waited gives way before this one is written, so that a download still running
+  // for it cannot overwrite this one.
+  if (_manifestToSave) _isManifestKept = std::exchange(_manifestToSave, nullptr)->Supersede();
   std::shared_ptr<ManifestToSave> toSave;
   if (save) {
     toSave = std::make_shared<ManifestToSave>(PackageFolders(_name).savedManifest(),
@@ -128,7 +132,6 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
       saving.Take();
     }
   }
-  if (_manifestToSave) _manifestToSave->Supersede();
   _manifest = std::move(manifest);
   _isManifestKept = toSave && toSave->isSaved();
   _manifestToSave = _isManifestKept ? nullptr : std::move(toSave);
@@ -183,6 +186,10 @@ void Package::SaveWaitingManifest() {
   }
 }
 
+bool Package::isManifestKept() const {
+  return _isManifestKept || (_manifestToSave && _manifestToSave->isSaved());
+}
+
 std::shared_ptr<PackageOperation> Package::ClearUnusedCacheFiles() {
   return Start({this, &Package::RunClearUnusedCacheFiles});
 }
@@ -193,8 +200,8 @@ tasks::Routine Package::RunClearUnusedCacheFiles(std::string* result) {
     throw core::InvalidOperationError("Without a manifest no file is known to be unused");
   *result = version();
   if (!hasHost()) co_return;
-  if (_manifestToSave && !_manifestToSave->isSaved()) {
-    Log("no unused files deleted before the manifest is saved");
+  if (!isManifestKept()) {
+    Log("no unused files deleted while the manifest is not saved");
     co_return;
   }
 

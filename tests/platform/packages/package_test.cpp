@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <thread>
 
 #include "launch/version/patch_config.h"
 #include "platform/codec/digest.h"
@@ -132,6 +133,9 @@ TEST_F(Packages, AHostMayRollBackAndOnlyAManifestSavedWithItsBundlesOutlivesTheR
 
   Finish(package->UpdateManifest("1", false, kTimeout));
   EXPECT_EQ(package->version(), "1");
+  const Names ofTheSaved = CachedFiles();
+  Finish(package->ClearUnusedCacheFiles());
+  EXPECT_EQ(CachedFiles(), ofTheSaved);
   Restart();
   EXPECT_EQ(package->version(), "2");
 
@@ -163,6 +167,39 @@ TEST_F(Packages, ADownloadForAReplacedManifestDoesNotSaveIt) {
   EXPECT_TRUE(Finish(forTheSecond)->succeeded());
   Restart();
   EXPECT_EQ(package->version(), "1");
+}
+
+// The one that waited gives way before its successor is written, so that nothing done for it later
+// can overwrite the successor.
+TEST_F(Packages, AReplacedManifestThatWaitedNeverOverwritesTheOneThatReplacedIt) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  Update();
+  publisher.Publish(Release("2"), site);
+  UpdateManifest();
+  // Its bundles are all there, but it was not the update that fetched them.
+  Finish(package->CreateDownloader({}));
+  TestRelease third = Release("1");
+  third.version = "3";
+  const std::string thirdManifest = ReadText(site / publisher.Publish(third, site).manifestFile);
+
+  const fs::path saved = ownFolder / "active.manifest";
+  const auto isBeingSaved = [&] {
+    for (const auto& entry : fs::directory_iterator(ownFolder)) {
+      if (entry.path().filename().string().starts_with("active.manifest.tmp")) return true;
+    }
+    return ReadText(saved) == thirdManifest;
+  };
+  const auto update = package->UpdateManifest("3", true, kTimeout);
+  StepUntil(isBeingSaved);
+  // No frame has let the update go on, and the update of the second would now save it.
+  while (ReadText(saved) != thirdManifest) std::this_thread::yield();
+  EXPECT_EQ(package->CreateDownloader({}, DownloadFor::Update)->totalCount(), 0);
+
+  EXPECT_TRUE(Finish(update)->succeeded());
+  EXPECT_TRUE(ReadText(saved) == thirdManifest);
+  Restart();
+  EXPECT_EQ(package->version(), "3");
 }
 
 // Game code that fetches what it needs while an update waits for its bundles leaves the next start
