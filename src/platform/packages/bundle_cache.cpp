@@ -4,6 +4,7 @@
 
 #include "platform/core/file.h"
 #include "platform/packages/bundle_draft.h"
+#include "platform/packages/file_names.h"
 
 namespace packages {
 
@@ -40,7 +41,11 @@ std::vector<fs::path> BundleCache::TakeUnused(const Manifest& manifest) {
     _sizes.insert(others.extract(bundle.fileName));
   std::vector<fs::path> unused;
   unused.reserve(others.size());
-  for (const auto& [name, size] : others) unused.push_back(_folder / name);
+  for (const auto& [name, size] : others) {
+    if (IsBundleFileName(name) || name.starts_with(BundleDraft::kPrefix)) {
+      unused.push_back(_folder / name);
+    }
+  }
   return unused;
 }
 

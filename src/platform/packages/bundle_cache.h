@@ -29,7 +29,8 @@ class BundleCache {
   // Deletes a file that failed its check, so that it is fetched again. Throws IoError.
   void Evict(const BundleInfo& bundle);
 
-  // Forgets whatever the manifest does not name, and returns it for deletion.
+  // Forgets whatever the manifest does not name, and returns for deletion what of it has the name
+  // of a bundle or a draft. Anything else in the folder is not this cache's to delete.
   [[nodiscard]] std::vector<std::filesystem::path> TakeUnused(const Manifest& manifest);
 
  private:

@@ -38,6 +38,14 @@ std::string BundleFileName(const std::string& sha256, const std::string& bundleN
   return sha256 + '_' + bundleName;
 }
 
+bool IsBundleFileName(std::string_view name) {
+  const std::string_view digest = name.substr(0, kSha256Digits);
+  return digest.size() == kSha256Digits &&
+         digest.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+         name.substr(kSha256Digits).starts_with('_') &&
+         IsValidName(name.substr(kSha256Digits + 1), kMaxBundleNameLength);
+}
+
 std::string ParseVersionText(std::string_view text) {
   const std::string_view version = core::Trim(core::WithoutByteOrderMark(text));
   if (version.empty()) throw core::FormatError("The version text is empty");

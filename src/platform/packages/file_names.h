@@ -15,6 +15,8 @@ inline constexpr std::size_t kMaxNameLength = 64;
 inline constexpr std::size_t kMaxBundleNameLength = 160;
 // In bytes.
 inline constexpr std::size_t kMaxAssetPathLength = 1024;
+// Of a SHA-256 digest in lower-case hexadecimal.
+inline constexpr std::size_t kSha256Digits = 64;
 
 // Letters, digits and "._-": what means the same in every path and address.
 [[nodiscard]] bool IsNameCharacter(char character);
@@ -29,6 +31,8 @@ inline constexpr std::size_t kMaxAssetPathLength = 1024;
 [[nodiscard]] std::string VersionFileName(const std::string& package);
 [[nodiscard]] std::string ManifestFileName(const std::string& package, const std::string& version);
 [[nodiscard]] std::string BundleFileName(const std::string& sha256, const std::string& bundleName);
+// Whether a name could be one that BundleFileName gives for a valid manifest.
+[[nodiscard]] bool IsBundleFileName(std::string_view name);
 
 // The version in a version file. Throws FormatError.
 [[nodiscard]] std::string ParseVersionText(std::string_view text);

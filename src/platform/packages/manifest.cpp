@@ -16,7 +16,6 @@
 namespace packages {
 namespace {
 
-constexpr std::size_t kSha256Digits = 64;
 // Room for the members of each bundle, a few tags each, and all assets.
 constexpr std::size_t kMaxJsonValues = 16 * Manifest::kMaxBundles + Manifest::kMaxAssets;
 

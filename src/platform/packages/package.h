@@ -81,8 +81,9 @@ class Package : public std::enable_shared_from_this<Package> {
       const std::vector<std::string>& tags, DownloadOptions options,
       DownloadFor purpose = DownloadFor::Assets);
 
-  // Deletes the cached files that the active manifest does not name; none while a later start would
-  // not begin with that manifest, since the one it begins with may need them.
+  // Deletes the cached bundles and drafts that the active manifest does not name, and nothing else;
+  // none while a later start would not begin with that manifest, since the one it begins with may
+  // need them.
   std::shared_ptr<PackageOperation> ClearUnusedCacheFiles();
 
   // A bundle that turns out to be missing or damaged is evicted and fetched from the host first.

@@ -20,9 +20,8 @@ fs::path PackageFolders::Root() {
 void PackageFolders::ClearObstacles() const {
   for (const fs::path& folder : {own.parent_path(), own, cache()}) {
     std::error_code ignored;
-    if (fs::exists(fs::symlink_status(folder, ignored)) && !fs::is_directory(folder, ignored)) {
-      core::Remove(folder);
-    }
+    const fs::file_status status = fs::symlink_status(folder, ignored);
+    if (fs::exists(status) && !fs::is_directory(status)) core::Remove(folder);
   }
 }
 

@@ -19,7 +19,9 @@ struct PackageFolders {
   std::filesystem::path shipped;
   std::filesystem::path looseAssets;
 
-  // Deletes whatever stands in the place of one of the writable folders. Throws IoError.
+  // Deletes whatever stands in the place of one of the writable folders. A link counts as such,
+  // even to a folder, and only the link goes: what it leads to lies outside the data folder, and
+  // nothing there is listed, written or deleted. Throws IoError.
   void ClearObstacles() const;
 };
 

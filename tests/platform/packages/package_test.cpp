@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "launch/version/patch_config.h"
@@ -60,6 +61,14 @@ const std::map<std::string, void (*)(const fs::path&)> kDamages = {
      }},
 };
 
+// Every entry below the folder, by its relative path.
+std::set<std::string> Listing(const fs::path& root) {
+  std::set<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    paths.insert(entry.path().lexically_relative(root));
+  return paths;
+}
+
 using Packages = PackageFixture;
 
 TEST_F(Packages, AFirstInstallRunsWhatWasShippedWithoutTheNetwork) {
@@ -93,8 +102,11 @@ TEST_F(Packages, AnUpdateFetchesOnlyWhatChangedAndClearsWhatIsUnused) {
   TestRelease release = Release("3");
   release.assets["b.bytes"] = "b2";
   const PublishedFiles third = publisher.Publish(release, site);
-  WriteText(cacheFolder / "stray/file", "x");
-  WriteText(cacheFolder / "draft-1-1", "half a bundle");
+  // Only bundles and drafts are the cache's own.
+  const std::string oldBundle = std::string(64, 'e') + "_gone.bytes.rawfile";
+  for (const std::string& name :
+       std::vector<std::string>{oldBundle, "draft-1-1", "stray/file", "notes.txt", "e_bundle"})
+    WriteText(cacheFolder / name, "x");
   server.ForgetRequests();
   Restart();
   EXPECT_EQ(package->version(), "2");
@@ -102,7 +114,8 @@ TEST_F(Packages, AnUpdateFetchesOnlyWhatChangedAndClearsWhatIsUnused) {
   EXPECT_TRUE(Finish(package->ClearUnusedCacheFiles())->succeeded());
 
   EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
-  EXPECT_EQ(CachedFiles(), (Names{third.bundles.at("a.bytes"), third.bundles.at("b.bytes")}));
+  EXPECT_EQ(CachedFiles(), (Names{third.bundles.at("a.bytes"), third.bundles.at("b.bytes"), "stray",
+                                  "notes.txt", "e_bundle"}));
   EXPECT_EQ(Load("a.bytes") + Load("b.bytes") + Load("same"), "a3b2same");
 }
 
@@ -401,6 +414,33 @@ TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
     WriteText(replaced, "a file in the place of a folder");
     Restart();
     EXPECT_EQ(Update(), "") << replaced;
+  }
+}
+
+// A link in the place of one of the package's folders goes, and what it led to is neither read nor
+// written nor deleted, whatever names it holds.
+TEST_F(Packages, NothingOutsideTheDataFolderIsTouchedThroughALink) {
+  publisher.Publish(Release("1"), site);
+  Restart();
+  Update();
+  publisher.Publish(Release("2"), site);
+  const fs::path outside = folder / "outside";
+  const std::string bundleName = std::string(64, 'e') + "_gone.bytes.rawfile";
+  for (const fs::path& level : {cacheFolder, ownFolder, PackageManager::rootFolder()}) {
+    SCOPED_TRACE(level);
+    const fs::path target = outside / level.filename();
+    for (const std::string& name : std::vector<std::string>{bundleName, "draft-1-1", "notes.txt"})
+      WriteText(target / cacheFolder.lexically_relative(level) / name, "not the cache's");
+    fs::remove_all(level);
+    fs::create_directory_symlink(target, level);
+    const auto before = Listing(outside);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(Update(), "");
+    EXPECT_TRUE(Finish(package->ClearUnusedCacheFiles())->succeeded());
+    EXPECT_EQ(Load("a.bytes"), "a2");
+    EXPECT_FALSE(fs::is_symlink(level));
+    EXPECT_EQ(Listing(outside), before);
   }
 }
 
