@@ -15,6 +15,14 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long `bytes` take at `bytesPerSecond`.
+Clock::duration TimeFor(std::size_t bytes, std::size_t bytesPerSecond) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+      static_cast<double>(bytes) / static_cast<double>(bytesPerSecond)));
+}
+
 std::unique_ptr<httplib::Server> NewTlsServer(const std::string& name,
                                               const std::filesystem::path& certificateFile) {
   const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
@@ -100,16 +108,17 @@ struct ScriptedServer::State {
     if (!reply.location.empty()) out.set_header("Location", reply.location);
     if (reply.fault == Fault::Corrupt) reply.body.back() ^= 1;
     if (reply.fault == Fault::Endless) {
-      out.set_chunked_content_provider(reply.contentType, [](std::size_t, httplib::DataSink& sink) {
-        const std::string zeros(64 * 1024, '\0');
-        return sink.write(zeros.data(), zeros.size());
-      });
+      out.set_chunked_content_provider(reply.contentType,
+                                       [this](std::size_t, httplib::DataSink& sink) {
+                                         const std::string zeros(64 * 1024, '\0');
+                                         return Write(sink, zeros.data(), zeros.size());
+                                       });
     } else if (reply.fault == Fault::Trickle) {
       out.set_content_provider(
           reply.body.size(), reply.contentType,
-          [body = reply.body](std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
+          [this, body = reply.body](std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return sink.write(body.data() + offset, std::min(rest, body.size() / 15 + 1));
+            return Write(sink, body.data() + offset, std::min(rest, body.size() / 15 + 1));
           });
     } else if (reply.bytesPerSecond > 0 && !reply.body.empty()) {
       SendPaced(std::move(reply), out);
@@ -118,34 +127,57 @@ struct ScriptedServer::State {
                                [this, reply](std::size_t, std::size_t, httplib::DataSink& sink) {
                                  const bool isWhole =
                                      reply.fault != Fault::Stall && reply.fault != Fault::Cut;
-                                 const bool isSent = sink.write(
-                                     reply.body.data(), reply.body.size() / (isWhole ? 1 : 2));
+                                 const bool isSent = Write(sink, reply.body.data(),
+                                                           reply.body.size() / (isWhole ? 1 : 2));
                                  if (reply.fault == Fault::Stall) isStopping.wait(false);
                                  return isSent && isWhole;
                                });
     }
   }
 
-  // Twenty pieces a second, or one byte at a time when that is slower, each on its schedule.
+  // Twenty pieces a second, or one byte at a time when that is slower, each on its schedule, after
+  // the fast start.
   void SendPaced(Reply reply, httplib::Response& out) {
     const std::size_t piece = std::max<std::size_t>(1, reply.bytesPerSecond / 20);
-    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(piece) /
-                                      static_cast<double>(reply.bytesPerSecond)));
-    const auto start = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    const Clock::duration interval = TimeFor(piece, reply.bytesPerSecond);
+    const std::size_t fast = std::min(reply.fastBytes, reply.body.size());
+    const auto start = std::make_shared<std::optional<Clock::time_point>>();
     out.set_content_provider(reply.body.size(), reply.contentType,
-                             [this, body = reply.body, piece, interval, start](
+                             [this, body = reply.body, piece, interval, fast, start](
                                  std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
-                               if (!*start) *start = std::chrono::steady_clock::now();
+                               if (offset < fast)
+                                 return Write(sink, body.data() + offset, fast - offset);
+                               if (!*start) *start = Clock::now();
                                const auto due =
-                                   **start + interval * static_cast<long>(offset / piece);
+                                   **start + interval * static_cast<long>((offset - fast) / piece);
                                if (!Pause(due)) return false;
-                               return sink.write(body.data() + offset, std::min(rest, piece));
+                               return Write(sink, body.data() + offset, std::min(rest, piece));
                              });
   }
 
+  // Without a shared line, at once. On one, in pieces of a twentieth of a second, each when its
+  // turn on the line has come, so that the connections take turns.
+  bool Write(httplib::DataSink& sink, const char* data, std::size_t size) {
+    while (size > 0) {
+      std::size_t piece = size;
+      std::optional<Clock::time_point> due;
+      {
+        const std::lock_guard lock(lineMutex);
+        if (lineBytesPerSecond > 0) {
+          piece = std::min(size, std::max<std::size_t>(1, lineBytesPerSecond / 20));
+          due = std::max(Clock::now(), lineFreeAt);
+          lineFreeAt = *due + TimeFor(piece, lineBytesPerSecond);
+        }
+      }
+      if ((due && !Pause(*due)) || !sink.write(data, piece)) return false;
+      data += piece;
+      size -= piece;
+    }
+    return true;
+  }
+
   // False when the server stops first.
-  bool Pause(std::chrono::steady_clock::time_point until) {
+  bool Pause(Clock::time_point until) {
     std::unique_lock lock(pauseMutex);
     return !stopping.wait_until(lock, until, [this] { return isStopping.load(); });
   }
@@ -157,6 +189,10 @@ struct ScriptedServer::State {
   std::atomic<bool> isStopping = false;
   std::mutex pauseMutex;
   std::condition_variable stopping;
+
+  std::mutex lineMutex;
+  std::size_t lineBytesPerSecond = 0;
+  Clock::time_point lineFreeAt;
 
   std::mutex mutex;
   std::map<std::string, std::deque<Reply>> scripts;
@@ -188,6 +224,11 @@ void ScriptedServer::On(const std::string& ending, std::vector<Reply> replies) {
 void ScriptedServer::ServeFolder(const std::filesystem::path& folder) {
   const std::lock_guard lock(_state->mutex);
   _state->folder = folder;
+}
+
+void ScriptedServer::ShareOneLine(std::size_t bytesPerSecond) {
+  const std::lock_guard lock(_state->lineMutex);
+  _state->lineBytesPerSecond = bytesPerSecond;
 }
 
 void ScriptedServer::Intercept(std::function<void(const Request&, Reply&)> intercept) {

@@ -39,6 +39,9 @@ class ScriptedServer {
     std::size_t repeat = 1;
     // Sends the body at this pace, from the first byte on, like a slow line; 0 sends it at once.
     std::size_t bytesPerSecond = 0;
+    // Sends this much of a paced body at once before the pace begins, like a host that starts
+    // fast and then trickles.
+    std::size_t fastBytes = 0;
   };
 
   // Port 0 takes a free one.
@@ -55,6 +58,10 @@ class ScriptedServer {
   void On(const std::string& ending, std::vector<Reply> replies);
   // What no script answers comes from this folder, or is a 404.
   void ServeFolder(const std::filesystem::path& folder);
+  // Sends every body through one line of this pace, which all connections share, like a slow
+  // link that a client's connections divide among themselves; 0 lifts it. A reply's own pace
+  // comes on top.
+  void ShareOneLine(std::size_t bytesPerSecond);
   // Gets the last word on every reply, on a thread of the server.
   void Intercept(std::function<void(const Request&, Reply&)> intercept);
 

@@ -75,10 +75,11 @@ class Transfer {
     const steady_clock::time_point now = steady_clock::now();
     if (now - _progressedAt >= window) return "Timed out: the server has stopped sending";
     if (now - _windowStartedAt < window) return std::nullopt;
-    const auto floor = static_cast<std::size_t>(kMinBytesPerSecond * window.count() / 1000);
-    const bool isTooSlow = _windowBytes < floor;
+    const auto floor = static_cast<std::uint64_t>(kMinBytesPerSecond * window.count() / 1000);
+    const std::uint64_t counted = countedBytes();
+    const bool isTooSlow = counted - _windowStartCount < floor;
     _windowStartedAt = now;
-    _windowBytes = 0;
+    _windowStartCount = counted;
     if (!isTooSlow) return std::nullopt;
     return core::Format("Timed out: the server sends less than {0} bytes a second",
                         kMinBytesPerSecond);
@@ -158,6 +159,11 @@ class Transfer {
 
   [[nodiscard]] bool hasSuccessStatus() const { return status() / 100 == 2; }
 
+  // What the stall floor is judged on.
+  [[nodiscard]] std::uint64_t countedBytes() const {
+    return _request.meter ? _request.meter->load() : _ownBytes;
+  }
+
   void Receive(core::ByteView bytes) {
     if (_request.sink && hasSuccessStatus()) {
       _request.sink(bytes);
@@ -169,7 +175,8 @@ class Transfer {
       _response.body.insert(_response.body.end(), bytes.begin(), bytes.end());
     }
     _progressedAt = steady_clock::now();
-    _windowBytes += bytes.size();
+    _ownBytes += bytes.size();
+    if (_request.meter) *_request.meter += bytes.size();
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* transfer) {
@@ -208,7 +215,8 @@ class Transfer {
   std::optional<std::string> _bodyError;
   steady_clock::time_point _progressedAt = steady_clock::now();
   steady_clock::time_point _windowStartedAt = _progressedAt;
-  std::size_t _windowBytes = 0;
+  std::uint64_t _ownBytes = 0;
+  std::uint64_t _windowStartCount = countedBytes();
   std::array<char, CURL_ERROR_SIZE> _errorText{};
   TextList _headers;
   TextList _routes;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,10 +21,15 @@ namespace net {
 // The most that a request without a sink keeps in memory, unless it says otherwise.
 inline constexpr std::size_t kMaxBufferedBody = 64 * 1024 * 1024;
 
-// The slowest that a body may arrive, averaged over each stall time-out in turn. A host that
-// trickles is as good as one that has stopped; a slow line that is really moving, even shared by
-// a downloader's ten connections, brings several times as much.
+// The slowest that a download may arrive, averaged over each stall time-out in turn. A host that
+// trickles is as good as one that has stopped; a slow line that is really moving brings several
+// times as much. The requests of a download that share a ByteMeter are judged on what they bring
+// together, for each of the connections that share a slow line gets only a part of it.
 inline constexpr std::size_t kMinBytesPerSecond = 1024;
+
+// The body bytes that the requests which share it have received, counted as they arrive. Any
+// thread.
+using ByteMeter = std::atomic<std::uint64_t>;
 
 // A header's name and value.
 using Header = std::pair<std::string, std::string>;
@@ -42,11 +49,14 @@ struct Request {
   std::optional<core::Bytes> body;
 
   // For the whole exchange, and for a stall. Zero means no limit. A request stalls when this long
-  // passes without a byte, or when a stretch of this length, counted from the start and then
-  // from the end of the last, brings less than kMinBytesPerSecond a second: a trickle at one
-  // byte a second ends after one stretch.
+  // passes without a byte of its own, or when a stretch of this length, counted from its start
+  // and then from the end of the last, brings less than kMinBytesPerSecond a second: its own
+  // bytes, or those of everything on its meter. A trickle at one byte a second ends after one
+  // stretch, once nothing else on the meter brings more.
   std::chrono::milliseconds timeout{};
   std::chrono::milliseconds stallTimeout{};
+  // Shared by the requests of one download; each adds its bytes to it.
+  std::shared_ptr<ByteMeter> meter;
 
   BodySink sink;
   std::size_t maxBufferedBody = kMaxBufferedBody;

@@ -88,6 +88,7 @@ std::unique_ptr<BundleDraft> DownloadJob::Fetch(const BundleInfo& bundle, const 
   const net::Request request{
       .url = url,
       .stallTimeout = _options.timeout,
+      .meter = _meter,
       .sink =
           [&](core::ByteView bytes) {
             draft->Append(bytes);

@@ -23,6 +23,10 @@ namespace packages {
 // connection, hashing and writing as the bytes arrive. One more thread commits whatever the workers
 // have finished since its last sync, so the batches grow with the time that the disk takes.
 //
+// The connections share one net::ByteMeter, so the stall floor is judged on the whole download: a
+// slow line that they share gets through, and a host that trickles fails once its trickle is all
+// that is left. A connection that gets no byte at all for a stall time-out fails on its own.
+//
 // Its members are for the main thread.
 class DownloadJob {
  public:
@@ -81,6 +85,8 @@ class DownloadJob {
   const std::shared_ptr<ManifestToSave> _manifest;
   const std::filesystem::path _trustedCertificates = net::TrustedCertificates();
   std::atomic<std::int64_t> _receivedBytes = 0;
+  // Unlike _receivedBytes, it keeps what failed attempts brought: they used the line too.
+  const std::shared_ptr<net::ByteMeter> _meter = std::make_shared<net::ByteMeter>(0);
 
   std::mutex _mutex;
   std::condition_variable _committerHasWork;

@@ -10,7 +10,7 @@ struct DownloadOptions {
   // Further attempts for a file that failed, alternating between fallback and main address.
   int retries = 3;
   // An attempt fails when it stalls: after this long without a byte, or when a stretch of this
-  // length brings less than net::kMinBytesPerSecond a second.
+  // length brings less than net::kMinBytesPerSecond a second to the whole download.
   std::chrono::milliseconds timeout = std::chrono::seconds(60);
 };
 

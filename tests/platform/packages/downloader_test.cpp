@@ -29,7 +29,8 @@ struct Downloads : PackageFixture {
     server.ForgetRequests();
   }
 
-  const std::string content = std::string(40'000, 'x');
+  // Of each asset; a test may change it before Prepare.
+  std::string content = std::string(40'000, 'x');
   std::map<std::string, std::string> files;
   std::string manifestFile;
 };
@@ -106,22 +107,56 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
 
 // The time-out is a window over which the bytes must average a floor: a slow line that moves gets
 // through, also when it takes several windows, and a host that trickles fails each attempt in
-// about one window, although its bytes come more often than the time-out.
+// about one window, although its bytes come more often than the time-out, also when its first
+// window brought plenty.
 TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
-  const std::tuple<std::size_t, std::chrono::milliseconds, const char*> cases[] = {
-      {1, 1500ms, "less than 1024 bytes a second"},
-      {32 * 1024, 300ms, ""},
+  const struct {
+    ScriptedServer::Reply reply;
+    std::chrono::milliseconds timeout;
+    const char* reason;
+  } cases[] = {
+      {{.body = bundle, .bytesPerSecond = 1}, 1500ms, "less than 1024 bytes a second"},
+      {{.body = bundle, .bytesPerSecond = 1, .fastBytes = 16 * 1024}, 1s, "less than 1024"},
+      {{.body = bundle, .bytesPerSecond = 32 * 1024}, 300ms, ""},
   };
-  for (const auto& [pace, timeout, reason] : cases) {
-    server.On(files["0"], {{.body = bundle, .bytesPerSecond = pace}});
+  for (const auto& [reply, timeout, reason] : cases) {
+    server.On(files["0"], {reply});
     server.ForgetRequests();
     const auto downloader = package->CreateDownloader({.retries = 1, .timeout = timeout});
-    EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << pace;
-    EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << pace;
+    const auto label = std::to_string(reply.bytesPerSecond) + "+" + std::to_string(reply.fastBytes);
+    EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << label;
+    EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << label;
   }
   EXPECT_EQ(CachedFiles(), Names{files["0"]});
+}
+
+// Ten connections on a line of 8 KiB a second get about 820 bytes a second each, and nine on 4 KiB
+// about 455: each is below the floor, but the download as a whole is well above it.
+TEST_F(Downloads, FinishOnASlowLineThatAllTheirConnectionsShare) {
+  content = std::string(1500, 'x');
+  // "1" begins eleven locations, those from "10" to "19" too; the other nine are "Core".
+  Prepare(20, {{"1", {"Ones"}}});
+  for (const auto& [line, tag, count] :
+       {std::tuple(8 * 1024, "Ones", 11u), std::tuple(4 * 1024, "Core", 9u)}) {
+    server.ForgetRequests();
+    server.ShareOneLine(line);
+    const auto downloader = package->CreateDownloader({tag}, {.timeout = 1s});
+    EXPECT_EQ(Finish(downloader)->error(), "") << line;
+    EXPECT_EQ(server.requests(".rawfile").size(), count) << line;
+  }
+  EXPECT_EQ(CachedFiles().size(), 20u);
+}
+
+// The floor is judged on the whole download, but a connection that gets nothing fails on its own
+// while the others still move.
+TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
+  Prepare(2);
+  server.On(files["0"], {{.body = ReadText(site / files["0"]), .fault = Fault::Stall}});
+  server.On(files["1"], {{.body = ReadText(site / files["1"]), .bytesPerSecond = 16 * 1024}});
+  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 500ms});
+  EXPECT_THAT(Finish(downloader)->error(), HasSubstr("stopped sending"));
 }
 
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
