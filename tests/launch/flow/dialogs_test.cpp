@@ -35,6 +35,28 @@ TEST_F(Dialogs, TheFirstEndpointThatAnswersIsTheLastAsked) {
   EXPECT_THAT(server.requests("/spare"), testing::IsEmpty());
 }
 
+// A server that accepts and then says nothing holds each of the two attempts for its ten seconds.
+TEST_F(Dialogs, AVersionServerThatSaysNothingBringsTheDialogAfterTwoTimeOuts) {
+  server.On("/version", {{.body = "{}", .fault = ScriptedServer::Fault::Stall}});
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  EXPECT_EQ(server.requests("/version").size(), 2);
+  EXPECT_THAT(console.errors(), ElementsAre(testing::StartsWith("查询版本服数据失败: ")));
+}
+
+// With no endpoint to ask, each retry ends at once and brings the dialog back.
+TEST_F(Dialogs, AListWithoutEndpointsBringsTheDialogBackAfterEachRetry) {
+  engine::Settings::Override("patchServerUrl", "");
+  Begin();
+  EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent));
+  for (const char* list : {"", "|", "||"}) {
+    engine::Settings::Override("patchServerUrl", list);
+    Press("btn_ok");
+    EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::NetErrorContent)) << list;
+  }
+  EXPECT_THAT(server.requests(), testing::IsEmpty());
+}
+
 TEST_F(Dialogs, ASecondStartUpTakesDownTheDialogOfTheFirst) {
   server.On("/version", {{.status = 500}});
   Begin();

@@ -278,6 +278,27 @@ TEST_F(Launch, AStartUpInMidDownloadLeavesNothingOfTheOldRun) {
   EXPECT_THAT(TakeCalls(), Contains("launch").Times(1));
 }
 
+// A setting of 0 or less must not turn the stall watch off: it stands for one second, after which
+// each attempt of a stalled bundle ends, and a healthy retry still gets through.
+TEST_F(Launch, AStallTimeOutOfZeroOrLessStillEndsAStalledDownload) {
+  release.assets["big"] = "half of it";
+  const std::string bundle = Publish("2").bundles.at("big");
+  server.On(bundle, {{.body = "half of it", .fault = ScriptedServer::Fault::Stall}});
+  for (const int seconds : {0, -5}) {
+    engine::Settings::Override("stallTimeout", seconds);
+    if (seconds == 0) {
+      Begin();
+    } else {
+      Press("btn_ok");
+    }
+    EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload)) << seconds;
+  }
+  EXPECT_EQ(server.requests(bundle).size(), 8);
+  server.On(bundle, {});
+  Press("btn_ok");
+  AwaitGame();
+}
+
 TEST_F(Launch, AnAutomaticPatchEndsAtItsFirstFailure) {
   release.assets["missing"] = "x";
   const std::string bundle = Publish("2").bundles.at("missing");
