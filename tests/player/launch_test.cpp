@@ -176,19 +176,25 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
 }
 
 // The stall time-out is two seconds here, longer than the trickle's pause between two bytes, and
-// shorter than the slow line takes for a level.
+// shorter than the slow line takes for a level. A host that starts fast fails as well once it
+// trickles, although its first window brought plenty.
 TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   SetSetting("stallTimeout", 2);
   const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
   const std::string level = HostFile("_levels_4.txt.rawfile").filename().string();
-  server.Intercept([&](const auto& request, auto& reply) {
-    if (request.path.ends_with(combat)) reply.bytesPerSecond = 1;
-  });
-  const Run trickled = Play();
-  EXPECT_EQ(trickled.exitCode, 3) << trickled.output;
-  EXPECT_THAT(trickled.output, AllOf(HasSubstr("box: 温馨提示: 更新失败,请稍后重试"),
-                                     Not(HasSubstr("the time ran out"))));
-  EXPECT_EQ(server.requests(combat).size(), 4u);
+  for (const std::size_t fastBytes : {0, 8 * 1024}) {
+    server.ForgetRequests();
+    server.Intercept([&](const auto& request, auto& reply) {
+      if (!request.path.ends_with(combat)) return;
+      reply.bytesPerSecond = 1;
+      reply.fastBytes = fastBytes;
+    });
+    const Run trickled = Play();
+    EXPECT_EQ(trickled.exitCode, 3) << trickled.output;
+    EXPECT_THAT(trickled.output, AllOf(HasSubstr("box: 温馨提示: 更新失败,请稍后重试"),
+                                       Not(HasSubstr("the time ran out"))));
+    EXPECT_EQ(server.requests(combat).size(), 4u) << fastBytes;
+  }
 
   server.ForgetRequests();
   server.Intercept([&](const auto& request, auto& reply) {
