@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "keel-pack/key_file.h"
 #include "platform/codec/ed25519.h"
 #include "platform/codec/text_encoding.h"
 #include "platform/core/error.h"
@@ -28,12 +29,7 @@ bool IsSignedWith(const core::Bytes& file, core::ByteView publicKey) {
 std::optional<core::Bytes> RecordedKey(const fs::path& folder) {
   const fs::path file = folder / kHostKeyFileName;
   if (!fs::is_regular_file(file)) return std::nullopt;
-  try {
-    core::Bytes key = codec::FromBase64(core::AsText(core::ReadFile(file)));
-    if (key.size() == codec::ed25519::kKeySize) return key;
-  } catch (const core::FormatError&) {
-  }
-  return std::nullopt;
+  return KeyFromBase64(core::AsText(core::ReadFile(file)));
 }
 
 }  // namespace

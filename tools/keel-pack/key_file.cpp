@@ -17,19 +17,9 @@
 namespace pack {
 namespace {
 
-// None for a text that is not Base64 of a key's length.
-std::optional<core::Bytes> KeyIn(std::string_view text) {
-  try {
-    core::Bytes key = codec::FromBase64(text);
-    if (key.size() == codec::ed25519::kKeySize) return key;
-  } catch (const core::FormatError&) {
-  }
-  return std::nullopt;
-}
-
 // The path as a shell reads it back.
 std::string ShellWord(const std::filesystem::path& path) {
-  const std::string text = path.string();
+  std::string text = path.string();
   const bool isPlain = !text.empty() && std::ranges::all_of(text, [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) ||
            std::string_view("/._-+=:,@").find(c) != std::string_view::npos;
@@ -41,6 +31,17 @@ std::string ShellWord(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::optional<core::Bytes> KeyFromBase64(std::string_view text) {
+  core::Bytes key;
+  try {
+    key = codec::FromBase64(text);
+  } catch (const core::FormatError&) {
+    return std::nullopt;
+  }
+  if (key.size() != codec::ed25519::kKeySize) return std::nullopt;
+  return key;
+}
 
 core::Bytes CreateKeyFile(const std::filesystem::path& path) {
   core::CreateFolders(std::filesystem::absolute(path).parent_path());
@@ -59,8 +60,8 @@ core::Bytes ReadKeyFile(const std::filesystem::path& path) {
   const std::string text(core::AsText(core::ReadFile(path)));
   const auto [label, rest] = core::SplitOnce(text, '\n');
   if (core::Trim(label) == kPrivateKeyLabel) {
-    if (std::optional<core::Bytes> key = KeyIn(rest)) return *std::move(key);
-  } else if (const std::optional<core::Bytes> key = KeyIn(text)) {
+    if (std::optional<core::Bytes> key = KeyFromBase64(rest)) return *std::move(key);
+  } else if (const std::optional<core::Bytes> key = KeyFromBase64(text)) {
     throw core::FormatError(core::Format(
         "{0} holds a bare key, as a public key does, where --key takes the private key file that "
         "\"keel-pack key --out\" wrote. A private key file of keel-pack from before it labelled "

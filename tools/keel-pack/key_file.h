@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/bytes.h"
@@ -11,6 +12,9 @@
 namespace pack {
 
 inline constexpr std::string_view kPrivateKeyLabel = "keel-pack private key";
+
+// None for a text that is not Base64 of a key's length, public or private.
+[[nodiscard]] std::optional<core::Bytes> KeyFromBase64(std::string_view text);
 
 // Makes a key that only its owner can read, and returns it. Never replaces a file: clients that
 // were shipped with a key accept no other.
