@@ -6,6 +6,7 @@
 
 #include "platform/core/error.h"
 #include "support/child_process.h"
+#include "support/planted_links.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -72,21 +73,16 @@ TEST(ReadFile, RefusesWhatIsNotAFileAtOnce) {
   }
 }
 
-// The next drafts' names are known: each test runs in a process of its own.
 TEST(ReplaceFile, NeitherFollowsNorReusesWhatStandsAtADraftsName) {
   const TempFolder folder;
-  const TempFolder outside;
-  WriteText(outside / "victim", "outside");
-  const std::string draft = "keys.store.tmp-" + std::to_string(getpid()) + "-";
-  fs::create_symlink(outside / "victim", folder / (draft + "1"));
-  fs::create_symlink(outside / "made", folder / (draft + "2"));
-  WriteText(folder / (draft + "3"), "planted");
+  const PlantedLinks links(folder.path(), "keys.store.tmp-");
+  const fs::path planted = links.draft.string() + "3";
+  WriteText(planted, "planted");
 
   core::ReplaceFile(folder / "keys.store", core::AsBytes(std::string_view("new")));
   EXPECT_EQ(ReadText(folder / "keys.store"), "new");
-  EXPECT_EQ(ReadText(outside / "victim"), "outside");
-  EXPECT_FALSE(fs::exists(outside / "made"));
-  EXPECT_EQ(ReadText(folder / (draft + "3")), "planted");
+  EXPECT_TRUE(links.outsideIsUntouched());
+  EXPECT_EQ(ReadText(planted), "planted");
 }
 
 }  // namespace

@@ -2,22 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "support/temp_folder.h"
+#include "support/planted_links.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The next drafts' names are known: each test runs in a process of its own.
 TEST(BundleDraft, NeitherFollowsNorReusesWhatStandsAtItsName) {
   const TempFolder folder;
-  const TempFolder outside;
-  WriteText(outside / "victim", "outside");
-  const std::string draft = "draft-" + std::to_string(getpid()) + "-";
-  fs::create_symlink(outside / "victim", folder / (draft + "1"));
-  fs::create_symlink(outside / "made", folder / (draft + "2"));
+  const PlantedLinks links(folder.path(), "draft-");
 
   const std::string bytes = "bundle";
   const packages::BundleInfo bundle{.fileName = "a.rawfile",
@@ -30,8 +22,7 @@ TEST(BundleDraft, NeitherFollowsNorReusesWhatStandsAtItsName) {
   packages::BundleDraft::Commit(drafts);
 
   EXPECT_EQ(ReadText(folder / "a.rawfile"), bytes);
-  EXPECT_EQ(ReadText(outside / "victim"), "outside");
-  EXPECT_FALSE(fs::exists(outside / "made"));
+  EXPECT_TRUE(links.outsideIsUntouched());
 }
 
 }  // namespace
