@@ -86,6 +86,9 @@ TEST_F(KeyValueStore, AFileThatCannotBeReadIsLeftAsItIsWithOneError) {
     std::exit(startsEmpty && keepsChanges && console.all().size() == 1 ? 0 : 1);
   };
   EXPECT_EXIT(useUnreadable(), testing::ExitedWithCode(0), "cannot be read, and are not saved");
+  // Still the file that could not be read, not one written in its place.
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::none);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
   EXPECT_EQ(Store(file).GetInt("level"), 1);
   EXPECT_EQ(ReadText(folder / "keys.damaged"), "earlier");
 }
