@@ -17,9 +17,13 @@ using testing::Contains;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::SizeIs;
+using testing::StartsWith;
 
 struct KeelPack : PackageFixture {
   using Arguments = std::vector<std::string>;
+
+  // The application's packaged data records no key yet, as before a studio's first ship.
+  KeelPack() { WriteText(appFolder / "settings.json", "{}"); }
 
   // What the tool printed, after "failed: " if it did.
   static std::string Run(Arguments arguments) {
@@ -125,6 +129,30 @@ TEST_F(KeelPack, SaysWhatIsWrongAndPublishesNothing) {
               HasSubstr("<site>/PC/vob_publish/distribution, with Android, IOS or WebGL"));
 }
 
+TEST_F(KeelPack, WritesAHostsReleasesOnlyWhereClientsLookForThem) {
+  WriteCode();
+  const fs::path root = folder / "site";
+  for (const fs::path& out :
+       {root, root / "PC", root / "vob_publish/distribution", root / "pc/vob_publish/distribution",
+        root / "Linux/vob_publish/distribution",
+        root / "PC/vob_publish/distribution/DefaultPackage"}) {
+    EXPECT_EQ(Pack("package", "1", out),
+              "failed: keel-pack: " + out.string() +
+                  " is not a folder that clients look in: give --out the platform's folder on the "
+                  "host, <site>/PC/vob_publish/distribution, with Android, IOS or WebGL in place "
+                  "of PC\n");
+  }
+  EXPECT_FALSE(fs::exists(root));
+
+  for (const std::string platform : {"PC", "Android", "IOS", "WebGL"}) {
+    const fs::path out = root / platform / "vob_publish/distribution";
+    EXPECT_THAT(Pack("package", "1", out.string() + "/"), HasSubstr("DefaultPackage 1: 6 assets"));
+    EXPECT_TRUE(fs::exists(out / "DefaultPackage.version")) << platform;
+  }
+  fs::current_path(site);
+  EXPECT_THAT(Pack("package", "1", "."), HasSubstr("DefaultPackage 1: 6 assets"));
+}
+
 TEST_F(KeelPack, SignsOnlyWithAPrivateKeyFile) {
   WriteCode();
   const std::string privateKey = ReadText(key);
@@ -188,12 +216,49 @@ TEST_F(KeelPack, RefusesAnotherKeyThanTheHostsReleasesWereSignedWith) {
   written.erase("packagePublicKey");
   EXPECT_EQ(FilesIn(site), written);
 
-  EXPECT_THAT(Pack("package", "1", folder / "other site"), HasSubstr("public key " + otherKey));
+  EXPECT_THAT(Pack("package", "1", folder / "other site" / ReleasePublisher::kDistributionPath),
+              HasSubstr("public key " + otherKey));
   EXPECT_THAT(Pack("ship", "1", appFolder), HasSubstr("public key " + otherKey));
   key = signingKey;
   EXPECT_THAT(Pack("package", "2", site, {"--name", "Extra"}),
               HasSubstr("public key " + publicKey));
   EXPECT_EQ(ReadText(site / "packagePublicKey"), publicKey + "\n");
+}
+
+TEST_F(KeelPack, RefusesToShipAnotherKeyThanTheApplicationRecords) {
+  WriteCode();
+  ASSERT_THAT(Pack("ship", "1", appFolder), HasSubstr("public key " + publicKey));
+  const fs::path signingKey = key;
+  key = folder / "other.key";
+  const std::string otherKey{core::Trim(Run({"key", "--out", key}))};
+  const fs::path settings = appFolder / "settings.json";
+  const std::string recorded = ReadText(settings);
+  const Names shipped = FilesIn(shippedFolder);
+
+  WriteText(assets / "a", "a");
+  EXPECT_EQ(Pack("ship", "2", appFolder),
+            "failed: keel-pack: " + settings.string() + " records the packagePublicKey " +
+                publicKey + ", and the public key of --key is " + otherKey +
+                ": the clients built with " + settings.string() +
+                " would refuse every release signed with --key. Give --key the private key of " +
+                publicKey + "; to change the key on purpose, remove packagePublicKey from " +
+                settings.string() +
+                " first, and publish this build's releases in a host folder of their own\n");
+  EXPECT_EQ(ReadText(settings), recorded);
+  EXPECT_EQ(FilesIn(shippedFolder), shipped);
+
+  key = signingKey;
+  EXPECT_THAT(Pack("ship", "2", appFolder), HasSubstr("7 assets"));
+  EXPECT_EQ(ReadText(settings), recorded);
+
+  // A key changed on purpose, as the refusal says.
+  key = folder / "other.key";
+  WriteText(settings, R"({"packagePublicKey": "not a key", "other": 1})");
+  EXPECT_THAT(Pack("ship", "2", appFolder), HasSubstr("public key " + otherKey));
+  WriteText(settings, R"({"other": 1})");
+  EXPECT_THAT(Pack("ship", "3", appFolder), HasSubstr("public key " + otherKey));
+  EXPECT_EQ(core::ParseJson(ReadText(settings)),
+            (core::Json{{"other", 1}, {"packagePublicKey", otherKey}}));
 }
 
 TEST_F(KeelPack, RefusesAReleaseThatNoClientCouldLaunch) {
@@ -217,6 +282,36 @@ TEST_F(KeelPack, RefusesAReleaseThatNoClientCouldLaunch) {
     WriteText(file, bytes);
   }
   EXPECT_THAT(Pack("package", "1", site), HasSubstr("DefaultPackage 1: 6 assets"));
+
+  // Code that is not Core is neither shipped nor fetched at start. A tag on content only packs.
+  WriteText(assets / "Assets/RawResources/Levels/1.txt", "level");
+  const Names written = FilesIn(site);
+  // A prefix is a plain prefix of the location, and the metadata container is needed too.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Assets/", "Hotfix.dll.bytes"},
+      {"Assets/RawResources/HotFix/Combat", "Combat"},
+      {"Assets/RawResources/HotFix/Aot", "AotElements"}};
+  for (const auto& [prefix, named] : cases) {
+    SCOPED_TRACE(prefix);
+    const std::string refusal = Pack("package", "2", site, {"--tag", prefix + "=HD"});
+    EXPECT_THAT(refusal, StartsWith("failed: keel-pack: No client could launch this release: it "
+                                    "tags Assets/RawResources/HotFix/"));
+    EXPECT_THAT(refusal, HasSubstr("/" + named));
+    EXPECT_THAT(refusal, EndsWith(" as HD, not as Core, and only Core assets are shipped and "
+                                  "fetched at start: give --tag prefixes that leave out "
+                                  "Assets/RawResources/HotFix/\n"));
+    EXPECT_EQ(refusal.find("PBLib") != std::string::npos, prefix == "Assets/");
+    EXPECT_THAT(Pack("ship", "1", appFolder, {"--tag", prefix + "=HD"}),
+                HasSubstr("No client could launch"));
+    EXPECT_FALSE(fs::exists(shippedFolder));
+  }
+  EXPECT_EQ(FilesIn(site), written);
+  EXPECT_THAT(Pack("package", "2", site,
+                   {"--tag", "Assets/=HD", "--tag", "Assets/RawResources/HotFix/=Core"}),
+              HasSubstr("DefaultPackage 2: 7 assets"));
+  EXPECT_THAT(Pack("package", "3", site, {"--tag", "Assets/RawResources/Levels/=HD"}),
+              HasSubstr("DefaultPackage 3: 7 assets"));
+  fs::remove_all(assets / "Assets/RawResources/Levels");
   // Only the default package holds code.
   fs::remove_all(codeFolder);
   WriteText(assets / "a", "a");

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <memory>
 
+#include "keel-pack/host_folder.h"
 #include "keel-pack/host_key.h"
 #include "keel-pack/key_file.h"
 #include "keel-pack/metadata_container.h"
+#include "keel-pack/packaged_data.h"
 #include "keel-pack/release_writer.h"
 #include "launch/config/asset_config.h"
 #include "platform/codec/ed25519.h"
@@ -37,6 +39,7 @@ void WriteRelease(ReleaseArguments arguments, Target target) {
     throw core::ArgumentError(
         "Everything under --assets is published: keep --key and --out elsewhere");
   }
+  if (target == Target::Host) pack::ExpectHostFolder(arguments.out);
   for (const std::string& rule : arguments.tagRules) {
     const auto [prefix, tag] = core::SplitOnce(rule, '=');
     if (tag.empty()) throw core::ArgumentError("--tag takes PREFIX=TAG, not " + rule);
@@ -45,6 +48,7 @@ void WriteRelease(ReleaseArguments arguments, Target target) {
   const core::Bytes key = pack::ReadKeyFile(arguments.key);
   const core::Bytes publicKey = codec::ed25519::PublicKeyOf(key);
   if (target == Target::Host) pack::ExpectHostKey(arguments.out, publicKey);
+  if (target == Target::Shipped) pack::ExpectPublicKey(arguments.out, publicKey);
   pack::ReleaseWriter writer(arguments.release, target, arguments.out);
   writer.AddFolder(arguments.assets);
   writer.Finish(key);

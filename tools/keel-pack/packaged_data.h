@@ -18,6 +18,11 @@ namespace pack {
 void ListShippedBundles(const std::filesystem::path& app, const std::string& package,
                         std::span<const packages::BundleInfo> bundles);
 
+// Throws ArgumentError, naming both public keys and how to change the key on purpose, when the
+// settings record another valid packagePublicKey: the clients built with them accept nothing that
+// is signed with this key. Throws JsonError for settings that are not a JSON object.
+void ExpectPublicKey(const std::filesystem::path& app, core::ByteView publicKey);
+
 void StorePublicKey(const std::filesystem::path& app, core::ByteView publicKey);
 
 }  // namespace pack

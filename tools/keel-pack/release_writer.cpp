@@ -142,7 +142,8 @@ const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView
 void ReleaseWriter::AddFolder(const fs::path& assets) {
   const std::set<std::string> locations = AssetLocations(assets);
   if (locations.empty()) throw core::ArgumentError(core::Format("{0} holds no files", assets));
-  ExpectLaunchable(_release.package, locations);
+  ExpectLaunchable(_release.package, locations,
+                   [this](const std::string& location) { return TagsOf(location); });
   std::ranges::for_each(locations, ExpectLocation);
   if (locations.size() > packages::Manifest::kMaxBundles) {
     throw core::ArgumentError(core::Format("{0} holds more than the {1} assets of one release",

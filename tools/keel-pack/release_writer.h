@@ -35,7 +35,7 @@ class ReleaseWriter {
   // Packs one asset into a bundle of its own. The location must be a valid asset path.
   const packages::BundleInfo& Add(const std::string& location, core::ByteView bytes);
   // Adds every file under the folder, located by its relative path. It must hold what a client
-  // needs to launch the release.
+  // needs to launch the release, tagged so that a client has it at start.
   void AddFolder(const std::filesystem::path& assets);
 
   // Writes the manifest and, last of all, the version file, so that a host that is being read never

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+// Where on a resource host a client looks for releases: <site>/<Platform>/vob_publish/distribution,
+// with PC, Android, IOS or WebGL as the platform.
+namespace pack {
+
+// Throws ArgumentError, naming the folder that clients look in, when the folder's path does not end
+// in a platform's folder. Only the path is looked at, as it is written.
+void ExpectHostFolder(const std::filesystem::path& folder);
+
+}  // namespace pack
