@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "platform/core/format.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -50,7 +52,7 @@ struct ScriptedServer::State {
   State(std::unique_ptr<httplib::Server> listener, std::string scheme, int wantedPort)
       : server(std::move(listener)), scheme(std::move(scheme)), port(wantedPort) {
     const auto handler = [this](const httplib::Request& in, httplib::Response& out) {
-      Send(Choose(in), out);
+      Send(Choose(in), in, out);
     };
     server->Get(".*", handler).Post(".*", handler);
     server->new_task_queue = [] { return new httplib::ThreadPool(16); };
@@ -103,10 +105,24 @@ struct ScriptedServer::State {
     return {.body = ReadText(file)};
   }
 
-  void Send(Reply reply, httplib::Response& out) {
+  void Send(Reply reply, const httplib::Request& in, httplib::Response& out) {
     out.status = reply.status;
     if (!reply.location.empty()) out.set_header("Location", reply.location);
+    if (!reply.entityTag.empty()) out.set_header("ETag", reply.entityTag);
     if (reply.fault == Fault::Corrupt) reply.body.back() ^= 1;
+    // The library would answer a range itself, and keep the status 200, unless the length of the
+    // body is left open.
+    const bool isRanged = in.has_header("Range");
+    if (isRanged) SendRest(reply, in, out);
+    const auto provide = [&](std::size_t size, auto produce) {
+      if (!isRanged) return out.set_content_provider(size, reply.contentType, std::move(produce));
+      out.set_chunked_content_provider(
+          reply.contentType, [size, produce](std::size_t offset, httplib::DataSink& sink) mutable {
+            if (offset < size) return produce(offset, size - offset, sink);
+            sink.done();
+            return true;
+          });
+    };
     if (reply.fault == Fault::Endless) {
       out.set_chunked_content_provider(reply.contentType,
                                        [this](std::size_t, httplib::DataSink& sink) {
@@ -114,45 +130,58 @@ struct ScriptedServer::State {
                                          return Write(sink, zeros.data(), zeros.size());
                                        });
     } else if (reply.fault == Fault::Trickle) {
-      out.set_content_provider(
-          reply.body.size(), reply.contentType,
-          [this, body = reply.body](std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return Write(sink, body.data() + offset, std::min(rest, body.size() / 15 + 1));
-          });
+      provide(reply.body.size(), [this, body = reply.body](std::size_t offset, std::size_t rest,
+                                                           httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return Write(sink, body.data() + offset, std::min(rest, body.size() / 15 + 1));
+      });
     } else if (reply.bytesPerSecond > 0 && !reply.body.empty()) {
-      SendPaced(std::move(reply), out);
+      SendPaced(std::move(reply), provide);
     } else if (!reply.body.empty()) {
-      out.set_content_provider(reply.body.size() * reply.repeat, reply.contentType,
-                               [this, reply](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                 const bool isWhole =
-                                     reply.fault != Fault::Stall && reply.fault != Fault::Cut;
-                                 const bool isSent = Write(sink, reply.body.data(),
-                                                           reply.body.size() / (isWhole ? 1 : 2));
-                                 if (reply.fault == Fault::Stall) isStopping.wait(false);
-                                 return isSent && isWhole;
-                               });
+      provide(reply.body.size() * reply.repeat, [this, reply](std::size_t, std::size_t,
+                                                              httplib::DataSink& sink) {
+        const bool isWhole = reply.fault != Fault::Stall && reply.fault != Fault::Cut;
+        const bool isSent = Write(sink, reply.body.data(), reply.body.size() / (isWhole ? 1 : 2));
+        if (reply.fault == Fault::Stall) isStopping.wait(false);
+        return isSent && isWhole;
+      });
     }
+  }
+
+  // Makes the reply the rest of its body that the request asks for, where it may.
+  static void SendRest(Reply& reply, const httplib::Request& in, httplib::Response& out) {
+    const std::string range = in.get_header_value("Range");
+    const std::size_t from =
+        std::strtoull(range.c_str() + std::min<std::size_t>(6, range.size()), nullptr, 10);
+    const bool isCurrent =
+        !in.has_header("If-Range") || in.get_header_value("If-Range") == reply.entityTag;
+    if (reply.status != 200 || reply.ignoresRanges || !isCurrent || reply.repeat != 1 ||
+        !range.starts_with("bytes=") || from == 0 || from >= reply.body.size()) {
+      return;
+    }
+    out.status = 206;
+    out.set_header("Content-Range", core::Format("bytes {0}-{1}/{2}", from, reply.body.size() - 1,
+                                                 reply.body.size()));
+    reply.body.erase(0, from);
+    reply.fastBytes -= std::min(reply.fastBytes, from);
   }
 
   // Twenty pieces a second, or one byte at a time when that is slower, each on its schedule, after
   // the fast start.
-  void SendPaced(Reply reply, httplib::Response& out) {
+  template <class Provide>
+  void SendPaced(Reply reply, const Provide& provide) {
     const std::size_t piece = std::max<std::size_t>(1, reply.bytesPerSecond / 20);
     const Clock::duration interval = TimeFor(piece, reply.bytesPerSecond);
     const std::size_t fast = std::min(reply.fastBytes, reply.body.size());
     const auto start = std::make_shared<std::optional<Clock::time_point>>();
-    out.set_content_provider(reply.body.size(), reply.contentType,
-                             [this, body = reply.body, piece, interval, fast, start](
-                                 std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
-                               if (offset < fast)
-                                 return Write(sink, body.data() + offset, fast - offset);
-                               if (!*start) *start = Clock::now();
-                               const auto due =
-                                   **start + interval * static_cast<long>((offset - fast) / piece);
-                               if (!Pause(due)) return false;
-                               return Write(sink, body.data() + offset, std::min(rest, piece));
-                             });
+    provide(reply.body.size(), [this, body = reply.body, piece, interval, fast, start](
+                                   std::size_t offset, std::size_t rest, httplib::DataSink& sink) {
+      if (offset < fast) return Write(sink, body.data() + offset, fast - offset);
+      if (!*start) *start = Clock::now();
+      const auto due = **start + interval * static_cast<long>((offset - fast) / piece);
+      if (!Pause(due)) return false;
+      return Write(sink, body.data() + offset, std::min(rest, piece));
+    });
   }
 
   // Without a shared line, at once. On one, in pieces of a twentieth of a second, each when its

@@ -42,6 +42,10 @@ class ScriptedServer {
     // Sends this much of a paced body at once before the pace begins, like a host that starts
     // fast and then trickles.
     std::size_t fastBytes = 0;
+    // A request for the rest of the body ("Range: bytes=N-") is answered with it, as 206, unless
+    // this is set or "If-Range" names another entity tag than this one.
+    bool ignoresRanges = false;
+    std::string entityTag;
   };
 
   // Port 0 takes a free one.

@@ -25,6 +25,14 @@ constexpr long kMaxRedirects = 16;
 constexpr long kReceiveBufferSize = 256 * 1024;
 constexpr int kPollMilliseconds = 100;
 
+// "60 s", or "0.5 s".
+std::string SecondsText(std::chrono::milliseconds time) {
+  const auto count = time.count();
+  return count % 1000 == 0 ? core::Format("{0} s", count / 1000)
+                           : core::Format("{0}.{1} s", count / 1000,
+                                          core::Format("{0}", 1000 + count % 1000).substr(1));
+}
+
 class TextList {
  public:
   void Add(const std::string& text) {
@@ -73,11 +81,20 @@ class Transfer {
     const auto window = _request.stallTimeout;
     if (window.count() <= 0) return std::nullopt;
     const steady_clock::time_point now = steady_clock::now();
-    if (now - _progressedAt >= window) return "Timed out: the server has stopped sending";
+    if (now - _progressedAt >= window) {
+      const std::uint64_t others = countedBytes() - _countedAtProgress;
+      if (others >= Floor(window)) {
+        return core::Format(
+            "Timed out: this connection got no byte for {0} while the download's other "
+            "connections received {1} bytes; they took the whole line, or the server has stopped "
+            "sending on this one",
+            SecondsText(window), others);
+      }
+      return "Timed out: the server has stopped sending";
+    }
     if (now - _windowStartedAt < window) return std::nullopt;
-    const auto floor = static_cast<std::uint64_t>(kMinBytesPerSecond * window.count() / 1000);
     const std::uint64_t counted = countedBytes();
-    const bool isTooSlow = counted - _windowStartCount < floor;
+    const bool isTooSlow = counted - _windowStartCount < Floor(window);
     _windowStartedAt = now;
     _windowStartCount = counted;
     if (!isTooSlow) return std::nullopt;
@@ -85,8 +102,9 @@ class Transfer {
                         kMinBytesPerSecond);
   }
 
-  Response Fail(Result result, std::string error) {
+  Response Fail(Result result, std::string error, bool isUnreachable = false) {
     _response.result = result;
+    _response.isUnreachable = isUnreachable;
     _response.status = status();
     _response.error = std::move(error);
     return std::move(_response);
@@ -95,10 +113,19 @@ class Transfer {
   Response Finish(CURLcode code) {
     if (_bodyError) return Fail(Result::DataProcessingError, *_bodyError);
     if (code != CURLE_OK) {
+      const bool isUnreachable = code == CURLE_COULDNT_RESOLVE_HOST ||
+                                 code == CURLE_COULDNT_RESOLVE_PROXY ||
+                                 code == CURLE_COULDNT_CONNECT;
       return Fail(Result::ConnectionError,
-                  _errorText[0] ? _errorText.data() : curl_easy_strerror(code));
+                  _errorText[0] ? _errorText.data() : curl_easy_strerror(code), isUnreachable);
     }
     if (!hasSuccessStatus()) return Fail(Result::ProtocolError, core::Format("HTTP {0}", status()));
+    try {
+      ReportBodyHead();
+    } catch (...) {
+      return Fail(Result::DataProcessingError,
+                  core::ErrorReport::Of(std::current_exception()).message);
+    }
     const char* contentType = nullptr;
     curl_easy_getinfo(handle(), CURLINFO_CONTENT_TYPE, &contentType);
     _response.contentType = contentType ? contentType : "";
@@ -164,8 +191,29 @@ class Transfer {
     return _request.meter ? _request.meter->load() : _ownBytes;
   }
 
+  // The fewest bytes that a stall time-out must bring.
+  static std::uint64_t Floor(std::chrono::milliseconds window) {
+    return static_cast<std::uint64_t>(kMinBytesPerSecond * window.count() / 1000);
+  }
+
+  [[nodiscard]] std::string HeaderValue(const char* name) const {
+    curl_header* header = nullptr;
+    const CURLHcode found = curl_easy_header(handle(), name, 0, CURLH_HEADER, -1, &header);
+    return found == CURLHE_OK && header->value ? header->value : "";
+  }
+
+  void ReportBodyHead() {
+    if (_isHeadReported || !_request.onBodyHead) return;
+    _isHeadReported = true;
+    _request.onBodyHead({.status = status(),
+                         .contentRange = HeaderValue("Content-Range"),
+                         .entityTag = HeaderValue("ETag"),
+                         .lastModified = HeaderValue("Last-Modified")});
+  }
+
   void Receive(core::ByteView bytes) {
     if (_request.sink && hasSuccessStatus()) {
+      ReportBodyHead();
       _request.sink(bytes);
     } else if (bytes.size() > _request.maxBufferedBody - _response.body.size()) {
       throw core::IoError(hasSuccessStatus() ? core::Format("The response is longer than {0} bytes",
@@ -177,6 +225,7 @@ class Transfer {
     _progressedAt = steady_clock::now();
     _ownBytes += bytes.size();
     if (_request.meter) *_request.meter += bytes.size();
+    _countedAtProgress = countedBytes();
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t size, void* transfer) {
@@ -217,6 +266,8 @@ class Transfer {
   steady_clock::time_point _windowStartedAt = _progressedAt;
   std::uint64_t _ownBytes = 0;
   std::uint64_t _windowStartCount = countedBytes();
+  std::uint64_t _countedAtProgress = _windowStartCount;
+  bool _isHeadReported = false;
   std::array<char, CURL_ERROR_SIZE> _errorText{};
   TextList _headers;
   TextList _routes;

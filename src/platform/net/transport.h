@@ -41,6 +41,15 @@ void CheckHeader(const Header& header);
 // request with a data-processing error.
 using BodySink = core::Action<core::ByteView>;
 
+// What a successful response says of its body: its status and the headers that a request for the
+// rest of it needs. Each is empty where the response has none.
+struct BodyHead {
+  int status = 0;
+  std::string contentRange;
+  std::string entityTag;
+  std::string lastModified;
+};
+
 struct Request {
   std::string url;
   std::string method = "GET";
@@ -52,13 +61,17 @@ struct Request {
   // passes without a byte of its own, or when a stretch of this length, counted from its start
   // and then from the end of the last, brings less than kMinBytesPerSecond a second: its own
   // bytes, or those of everything on its meter. A trickle at one byte a second ends after one
-  // stretch, once nothing else on the meter brings more.
+  // stretch, once nothing else on the meter brings more. A request that gets nothing while its
+  // meter moves is starved by the others on it, and its error says so.
   std::chrono::milliseconds timeout{};
   std::chrono::milliseconds stallTimeout{};
   // Shared by the requests of one download; each adds its bytes to it.
   std::shared_ptr<ByteMeter> meter;
 
   BodySink sink;
+  // Called once for a successful response, before its first byte reaches the sink, off the main
+  // thread. Throwing ends the request as the sink's errors do.
+  core::Action<const BodyHead&> onBodyHead;
   std::size_t maxBufferedBody = kMaxBufferedBody;
 
   // Takes the place of the standard validation. It gets the certificate in DER form, off the main
@@ -75,6 +88,10 @@ struct Response {
   Result result = Result::InProgress;
   int status = 0;
   std::string error;
+  // No connection was made: the name did not resolve, or the host refused it or could not be
+  // reached. Such a failure comes at once, where a host that is reached but silent takes a stall
+  // time-out.
+  bool isUnreachable = false;
   std::string contentType;
   // Empty when it went to a sink.
   core::Bytes body;

@@ -50,6 +50,15 @@ void BundleDraft::Append(core::ByteView bytes) {
   if (_size - _writtenBack >= kWriteBackStep) BeginWriteBack();
 }
 
+void BundleDraft::Restart() {
+  if (ftruncate(_file.descriptor(), 0) != 0 || lseek(_file.descriptor(), 0, SEEK_SET) != 0) {
+    core::ThrowIoError("write", _file.path());
+  }
+  _hasher = codec::Hasher(codec::Hasher::Algorithm::Sha256);
+  _size = 0;
+  _writtenBack = 0;
+}
+
 void BundleDraft::Verify() {
   if (_size != _bundle.size) {
     throw core::FormatError(core::Format("The file has {0} of its {1} bytes", _size, _bundle.size));

@@ -33,6 +33,12 @@ class BundleDraft {
   // Refuses bytes beyond the bundle's size.
   void Append(core::ByteView bytes);
 
+  // The bytes appended so far.
+  [[nodiscard]] std::int64_t size() const { return _size; }
+
+  // Drops the bytes so far, for a host that sends the whole file again.
+  void Restart();
+
   // Checks the size and the digest, and closes the file.
   void Verify();
 

@@ -4,21 +4,86 @@
 #include <utility>
 
 #include "platform/core/error.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/engine/console.h"
 
 namespace packages {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An error page is not worth keeping in memory.
+constexpr std::size_t kMaxErrorBody = 64 * 1024;
+
+// TCP recovers a lost packet within a second or two: a connection that is silent for less has not
+// starved.
+constexpr std::chrono::milliseconds kLeastStarvation = 2s;
+
+// How often the pacer looks at the connections.
+constexpr std::chrono::milliseconds kPaceInterval = 1s;
+
+std::chrono::milliseconds StallWindow(const DownloadOptions& options) {
+  return std::max(options.timeout, std::chrono::milliseconds(1));
+}
+
+// How long a connection may get nothing while the others take the line, before it is paused: well
+// within its own stall time-out, and within that of a host that gives up on a silent client.
+std::chrono::milliseconds StarvationTime(const DownloadOptions& options) {
+  return std::max(StallWindow(options) / 2, kLeastStarvation);
+}
+
+// Between two connections that cannot be made, within one attempt.
+std::chrono::milliseconds ReconnectPause(const DownloadOptions& options) {
+  return std::clamp(StallWindow(options) / 12, std::chrono::milliseconds(50),
+                    std::chrono::milliseconds(5s));
+}
+
+std::uint64_t BytesIn(std::chrono::milliseconds time) {
+  return net::kMinBytesPerSecond * static_cast<std::uint64_t>(time.count()) / 1000;
+}
+
+std::int64_t Seconds(std::chrono::steady_clock::duration time) {
+  return std::chrono::duration_cast<std::chrono::seconds>(time).count();
+}
+
+// False when the stop came first.
+bool SleepUntil(std::chrono::steady_clock::time_point until, const std::stop_token& stop) {
+  std::mutex mutex;
+  std::condition_variable_any never;
+  std::unique_lock lock(mutex);
+  return !never.wait_until(lock, stop, until, [] { return false; }) && !stop.stop_requested();
+}
+
+// "bytes FROM-LAST/SIZE" must begin where the draft ends, and end where the file does.
+void CheckRest(const std::string& contentRange, std::int64_t from, std::int64_t size) {
+  const std::string expected = core::Format("bytes {0}-{1}/{2}", from, size - 1, size);
+  if (contentRange != expected) {
+    throw core::FormatError(
+        core::Format("The host sent \"{0}\" where \"{1}\" was asked for", contentRange, expected));
+  }
+}
+
+}  // namespace
+
+DownloadJob::Connection::Connection(const BundleInfo& bundle, std::uint64_t meter,
+                                    std::int64_t remaining)
+    : bundle(bundle), meterAtLastByte(meter), remaining(remaining) {}
 
 DownloadJob::DownloadJob(std::vector<File> files, std::filesystem::path folder,
                          DownloadOptions options, std::shared_ptr<ManifestToSave> manifest)
     : _files(std::move(files)),
       _folder(std::move(folder)),
       _options(options),
-      _manifest(std::move(manifest)) {
+      _manifest(std::move(manifest)),
+      _pace(static_cast<std::size_t>(std::max(1, options.maxConcurrent)), Clock::now()) {
   core::CreateFolders(_folder);
-  const std::size_t workers =
-      std::min(_files.size(), static_cast<std::size_t>(std::max(1, options.maxConcurrent)));
+  for (const File& file : _files) _waiting.push_back(std::make_unique<Fetch>(Fetch{.file = &file}));
+  const std::size_t workers = std::min(_files.size(), _pace.limit());
   for (std::size_t i = 0; i < workers; ++i) {
     _workers.emplace_back([this](const std::stop_token& stop) { Work(stop); });
   }
+  _pacer = std::jthread([this](const std::stop_token& stop) { Pace(stop); });
   _committer = std::jthread([this] { CommitBatches(); });
 }
 
@@ -35,90 +100,237 @@ void DownloadJob::Stop() {
     _isWindingDown = true;
   }
   for (std::jthread& worker : _workers) worker.request_stop();
+  _changed.notify_all();
   _workers.clear();
-  _committerHasWork.notify_one();
+  if (_pacer.joinable()) {
+    _pacer.request_stop();
+    _pacer.join();
+  }
+  _changed.notify_all();
   if (_committer.joinable()) _committer.join();
 }
 
 void DownloadJob::Work(const std::stop_token& stop) {
   net::Transport transport(_trustedCertificates);
-  while (const File* file = TakeFile()) {
-    FetchWithRetries(*file, transport, stop);
+  while (std::unique_ptr<Fetch> fetch = TakeFile()) {
+    const End end = FetchWithRetries(*fetch, transport, stop);
     {
       const std::lock_guard lock(_mutex);
       --_filesUnderWay;
+      if (end == End::Stored) _pace.OnStored();
+      if (end == End::Paused) _waiting.push_front(std::move(fetch));
     }
-    _committerHasWork.notify_one();
+    _changed.notify_all();
   }
 }
 
-const DownloadJob::File* DownloadJob::TakeFile() {
-  const std::lock_guard lock(_mutex);
+std::unique_ptr<DownloadJob::Fetch> DownloadJob::TakeFile() {
+  std::unique_lock lock(_mutex);
+  _changed.wait(lock, [&] {
+    return !hasFileToBegin() ? _filesUnderWay == 0 || _isWindingDown
+                             : _filesUnderWay < _pace.limit();
+  });
   if (!hasFileToBegin()) return nullptr;
-  const File& file = _files[_nextFile++];
+  std::unique_ptr<Fetch> fetch = std::move(_waiting.front());
+  _waiting.pop_front();
   ++_filesUnderWay;
-  _news.started.push_back(file.bundle);
-  return &file;
+  if (!std::exchange(fetch->isStarted, true)) _news.started.push_back(fetch->file->bundle);
+  return fetch;
 }
 
-void DownloadJob::FetchWithRetries(const File& file, net::Transport& transport,
-                                   const std::stop_token& stop) {
-  for (int attempt = 0; !stop.stop_requested(); ++attempt) {
-    const std::string& url = attempt % 2 == 0 ? file.mainUrl : file.fallbackUrl;
-    try {
-      std::unique_ptr<BundleDraft> draft = Fetch(*file.bundle, url, transport, stop);
-      const std::lock_guard lock(_mutex);
-      _verified.push_back(std::move(draft));
-      return;
-    } catch (const std::exception& error) {
-      if (attempt >= _options.retries)
-        return ReportFailure(*file.bundle, url + ": " + error.what());
+DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& transport,
+                                               const std::stop_token& stop) {
+  const BundleInfo& bundle = *fetch.file->bundle;
+  const std::chrono::milliseconds window = StallWindow(_options);
+  while (!stop.stop_requested()) {
+    const std::string& url = fetch.attempt % 2 == 0 ? fetch.file->mainUrl : fetch.file->fallbackUrl;
+    const Clock::time_point began = Clock::now();
+    std::string error;
+    bool isUnreachable = false;
+    while (true) {
+      std::string pauseReason;
+      {
+        const std::int64_t have = fetch.draft ? fetch.draft->size() : 0;
+        Connection connection(bundle, _meter->load(), bundle.size - have);
+        {
+          const std::lock_guard lock(_mutex);
+          _connections.push_back(&connection);
+        }
+        const std::stop_callback forward(stop, [&] { connection.stop.request_stop(); });
+        error = TryOnce(fetch, url, transport, connection, isUnreachable);
+        const std::lock_guard lock(_mutex);
+        if (!error.empty()) {
+          pauseReason = connection.pauseReason;
+          if (pauseReason.empty() && isStarved(connection, Clock::now())) {
+            pauseReason =
+                "its connection got no byte while the download's other connections "
+                "took the line";
+            _pace.OnStarved(_filesUnderWay);
+          }
+        }
+        std::erase(_connections, &connection);
+      }
+      if (error.empty()) return End::Stored;
+      if (stop.stop_requested()) return End::Stopped;
+      if (!pauseReason.empty()) {
+        engine::Console::Log(core::Format(
+            "Downloading {0} is paused at byte {1} of {2}: {3}. It goes on from there as soon as "
+            "a connection is free.",
+            bundle.fileName, fetch.draft ? fetch.draft->size() : 0, bundle.size, pauseReason));
+        return End::Paused;
+      }
+      const Clock::time_point end = began + window;
+      if (!isUnreachable || Clock::now() >= end) break;
+      if (!SleepUntil(std::min(Clock::now() + ReconnectPause(_options), end), stop)) {
+        return End::Stopped;
+      }
+      if (Clock::now() >= end) break;
     }
+    const std::string cause =
+        url + ": " + error +
+        (isUnreachable ? core::Format(" (tried for {0} s)", Seconds(Clock::now() - began)) : "");
+    if (fetch.attempt >= _options.retries) {
+      ReportFailure(bundle, cause);
+      return End::Failed;
+    }
+    ++fetch.attempt;
+    engine::Console::LogWarning(core::Format(
+        "Downloading {0} failed on attempt {1} of {2}, and attempt {3} begins now, from byte {4}: "
+        "{5}",
+        bundle.fileName, fetch.attempt, _options.retries + 1, fetch.attempt + 1,
+        fetch.draft ? fetch.draft->size() : 0, cause));
+  }
+  return End::Stopped;
+}
+
+std::string DownloadJob::TryOnce(Fetch& fetch, const std::string& url, net::Transport& transport,
+                                 Connection& connection, bool& isUnreachable) {
+  const BundleInfo& bundle = *fetch.file->bundle;
+  isUnreachable = false;
+  try {
+    if (!fetch.draft) fetch.draft = std::make_unique<BundleDraft>(_folder, bundle);
+    BundleDraft& draft = *fetch.draft;
+    const std::int64_t from = draft.size();
+    if (from < bundle.size) {
+      std::vector<net::Header> headers;
+      if (from > 0) {
+        headers.emplace_back("Range", core::Format("bytes={0}-", from));
+        if (!fetch.validator.empty()) headers.emplace_back("If-Range", fetch.validator);
+      }
+      const net::Request request{
+          .url = url,
+          .headers = std::move(headers),
+          .stallTimeout = _options.timeout,
+          .meter = _meter,
+          .sink =
+              [&](core::ByteView bytes) {
+                draft.Append(bytes);
+                _receivedBytes += std::ssize(bytes);
+                connection.lastByteAt = Clock::now();
+                connection.meterAtLastByte = _meter->load() + bytes.size();
+                connection.remaining = bundle.size - draft.size();
+              },
+          .onBodyHead = [&](const net::BodyHead& head) { TakeBodyHead(fetch, head, from); },
+          .maxBufferedBody = kMaxErrorBody,
+      };
+      const net::Response response = transport.Perform(request, connection.stop.get_token());
+      if (response.result != net::Result::Success) {
+        isUnreachable = response.isUnreachable;
+        // What the sink could not take may be half written.
+        if (response.result == net::Result::DataProcessingError) DropDraft(fetch);
+        return response.error;
+      }
+    }
+    try {
+      draft.Verify();
+    } catch (const core::FormatError&) {
+      DropDraft(fetch);
+      throw;
+    }
+    const std::lock_guard lock(_mutex);
+    _verified.push_back(std::move(fetch.draft));
+    return "";
+  } catch (const std::exception& error) {
+    return error.what();
   }
 }
 
-std::unique_ptr<BundleDraft> DownloadJob::Fetch(const BundleInfo& bundle, const std::string& url,
-                                                net::Transport& transport,
-                                                const std::stop_token& stop) {
-  // An error page is not worth keeping in memory.
-  constexpr std::size_t kMaxErrorBody = 64 * 1024;
-
-  auto draft = std::make_unique<BundleDraft>(_folder, bundle);
-  std::int64_t received = 0;
-  const net::Request request{
-      .url = url,
-      .stallTimeout = _options.timeout,
-      .meter = _meter,
-      .sink =
-          [&](core::ByteView bytes) {
-            draft->Append(bytes);
-            received += std::ssize(bytes);
-            _receivedBytes += std::ssize(bytes);
-          },
-      .maxBufferedBody = kMaxErrorBody,
-  };
-  try {
-    const net::Response response = transport.Perform(request, stop);
-    if (response.result != net::Result::Success) throw core::IoError(response.error);
-    draft->Verify();
-    return draft;
-  } catch (...) {
-    _receivedBytes -= received;
-    throw;
+// A host that has lost the validator's file, or that ignores ranges, sends the whole file.
+void DownloadJob::TakeBodyHead(Fetch& fetch, const net::BodyHead& head, std::int64_t from) {
+  BundleDraft& draft = *fetch.draft;
+  if (head.status == 206 && from > 0)
+    return CheckRest(head.contentRange, from, draft.bundle().size);
+  if (draft.size() > 0) {
+    _receivedBytes -= draft.size();
+    draft.Restart();
   }
+  const bool isStrongTag = !head.entityTag.empty() && !head.entityTag.starts_with("W/");
+  fetch.validator = isStrongTag ? head.entityTag : head.lastModified;
+}
+
+void DownloadJob::DropDraft(Fetch& fetch) {
+  if (fetch.draft) _receivedBytes -= fetch.draft->size();
+  fetch.draft = nullptr;
+  fetch.validator.clear();
 }
 
 void DownloadJob::ReportFailure(const BundleInfo& bundle, std::string error) {
-  const std::lock_guard lock(_mutex);
-  _isWindingDown = true;
-  _news.failures.push_back({&bundle, std::move(error)});
+  {
+    const std::lock_guard lock(_mutex);
+    _isWindingDown = true;
+    _news.failures.push_back({&bundle, std::move(error)});
+  }
+  _changed.notify_all();
+}
+
+void DownloadJob::Pace(const std::stop_token& stop) {
+  std::unique_lock lock(_mutex);
+  while (!_changed.wait_for(lock, stop, kPaceInterval, [] { return false; })) {
+    if (stop.stop_requested()) return;
+    PaceOnce(Clock::now());
+  }
+}
+
+void DownloadJob::PaceOnce(Clock::time_point now) {
+  _pace.Sample(now, _meter->load(), _filesUnderWay);
+  std::vector<Connection*> open;
+  for (Connection* connection : _connections) {
+    if (!connection->pauseReason.empty()) continue;
+    if (isStarved(*connection, now)) {
+      connection->pauseReason = core::Format(
+          "this connection got no byte for {0} s while the download's other connections took the "
+          "line",
+          Seconds(now - connection->lastByteAt.load()));
+      connection->stop.request_stop();
+      _pace.OnStarved(_filesUnderWay);
+    } else {
+      open.push_back(connection);
+    }
+  }
+  const std::size_t limit = _pace.limit();
+  if (open.size() <= limit) return;
+  // The files with the most to come make way, and those nearly done go on.
+  std::ranges::sort(open, std::greater{},
+                    [](const Connection* connection) { return connection->remaining.load(); });
+  for (std::size_t i = 0; i < open.size() - limit; ++i) {
+    open[i]->pauseReason =
+        core::Format("the line brings about {0} bytes a second, enough for {1} files at once",
+                     _pace.rate(), limit);
+    open[i]->stop.request_stop();
+  }
+}
+
+bool DownloadJob::isStarved(const Connection& connection, Clock::time_point now) const {
+  const std::chrono::milliseconds starvation = StarvationTime(_options);
+  return _connections.size() > 1 && now - connection.lastByteAt.load() >= starvation &&
+         _meter->load() - connection.meterAtLastByte >= BytesIn(starvation);
 }
 
 void DownloadJob::CommitBatches() {
   std::unique_lock lock(_mutex);
   while (true) {
-    _committerHasWork.wait(
-        lock, [&] { return !_verified.empty() || (_filesUnderWay == 0 && !hasFileToBegin()); });
+    _changed.wait(lock,
+                  [&] { return !_verified.empty() || (_filesUnderWay == 0 && !hasFileToBegin()); });
     if (_verified.empty()) break;
     auto batch = std::exchange(_verified, {});
     lock.unlock();

@@ -2,6 +2,7 @@
 #include "platform/core/format.h"
 #include "platform/core/scope_exit.h"
 #include "platform/engine/console.h"
+#include "platform/net/transport.h"
 #include "platform/packages/bundle_cache.h"
 #include "platform/packages/package.h"
 #include "platform/packages/package_folders.h"
@@ -93,7 +94,8 @@ tasks::Routine Package::LoadFromFile(SharedBundle bundle, fs::path file, std::st
 
 tasks::Routine Package::Fetch(SharedBundle bundle) {
   // It fills the cache only: the rest of an update that waits to be saved may still be missing.
-  const auto downloader = NewDownloader({bundle}, {}, DownloadFor::Assets);
+  const auto downloader =
+      NewDownloader({bundle}, {.timeout = net::StallTimeout()}, DownloadFor::Assets);
   const core::ScopeExit stop([&downloader] { downloader->Abort(); });
   downloader->Start();
   co_await downloader->Completion();

@@ -140,10 +140,19 @@ TEST_F(Dialogs, AFailedFileIsNamedWithItsCauseAndTheFailedDownloadRepeatsNothing
   server.On(lost, {{.status = 404}});
   Begin();
   EXPECT_EQ(AwaitBox(), Tip::DefaultStr(Tip::ResUpdateErrorDownload));
-  // The download of that one file ends, and fails as a whole, in the frame in which it fails.
-  EXPECT_THAT(console.warnings(),
-              ElementsAre(testing::AllOf(testing::StartsWith("更新文件: " + lost + " 失败! "),
-                                         testing::EndsWith(lost + ": HTTP 404"))));
+  // Each attempt that is followed by another says so. The download of that one file ends, and
+  // fails as a whole, in the frame in which it fails.
+  std::vector<testing::Matcher<std::string>> warnings;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    warnings.push_back(testing::AllOf(
+        testing::StartsWith(core::Format("Downloading {0} failed on attempt {1} of 4, and attempt "
+                                         "{2} begins now",
+                                         lost, attempt, attempt + 1)),
+        testing::EndsWith(lost + ": HTTP 404")));
+  }
+  warnings.push_back(testing::AllOf(testing::StartsWith("更新文件: " + lost + " 失败! "),
+                                    testing::EndsWith(lost + ": HTTP 404")));
+  EXPECT_THAT(console.warnings(), testing::ElementsAreArray(warnings));
 
   UpdateEvents::DownloadFailed::Broadcast("", "The manifest could not be saved");
   EXPECT_EQ(console.warnings().back(), "The download failed: The manifest could not be saved");

@@ -10,6 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using packages::Downloader;
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -27,6 +29,16 @@ struct Downloads : PackageFixture {
     Restart();
     ASSERT_EQ(UpdateManifest(), "");
     server.ForgetRequests();
+  }
+
+  // Makes the package begin anew with the manifest that Prepare fetched, and these hosts.
+  void UseHosts(const std::string& main, const std::string& fallback) {
+    WriteText(ownFolder / "active.manifest", ReadText(site / manifestFile));
+    packages::PackageManager::DestroyPackage(kPackage);
+    package = packages::PackageManager::CreatePackage(kPackage);
+    Finish(package->Initialize(
+        {.builtinQuery = std::make_shared<GameQueryServices>(),
+         .remote = std::make_shared<Initializer::RemoteServices>(main, fallback)}));
   }
 
   // Of each asset; a test may change it before Prepare.
@@ -161,13 +173,7 @@ TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
 
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
   Prepare(2);
-  // The manifest waits for its bundles to be saved; the new package is to begin with it.
-  WriteText(ownFolder / "active.manifest", ReadText(site / manifestFile));
-  packages::PackageManager::DestroyPackage(kPackage);
-  package = packages::PackageManager::CreatePackage(kPackage);
-  Finish(package->Initialize({.builtinQuery = std::make_shared<GameQueryServices>(),
-                              .remote = std::make_shared<Initializer::RemoteServices>(
-                                  server.Url("/main"), server.Url("/spare"))}));
+  UseHosts(server.Url("/main"), server.Url("/spare"));
 
   EXPECT_FALSE(Finish(package->CreateDownloader({.maxConcurrent = 1}))->succeeded());
   std::vector<std::string> paths;
@@ -178,6 +184,96 @@ TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
 
   server.On("/spare/DefaultPackage.version", {{.body = "7"}});
   EXPECT_EQ(Finish(package->RequestVersion(false, kTimeout))->packageVersion(), "7");
+}
+
+// An attempt that was cut asks for the rest, on the condition of the first answer's entity tag. A
+// host that ignores the range, or whose file has changed since, sends the whole file, and so does
+// the attempt after one whose rest did not make the file that the manifest states.
+TEST_F(Downloads, GoOnWhereAnAttemptStoppedUnlessTheHostSendsTheWholeFile) {
+  using Reply = ScriptedServer::Reply;
+  const struct {
+    std::vector<std::function<Reply(const std::string&)>> replies;
+    std::vector<bool> asksForTheRest;
+    std::string ifRange;
+  } cases[] = {
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut, .entityTag = "\"a\""}; },
+        [](auto body) { return Reply{.body = body, .entityTag = "\"a\""}; }},
+       {false, true},
+       "\"a\""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut, .entityTag = "\"a\""}; },
+        [](auto body) { return Reply{.body = body, .ignoresRanges = true}; }},
+       {false, true},
+       "\"a\""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut, .entityTag = "\"a\""}; },
+        [](auto body) { return Reply{.body = body, .entityTag = "\"b\""}; }},
+       {false, true},
+       "\"a\""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut}; },
+        [](auto body) { return Reply{.body = body}; }},
+       {false, true},
+       ""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut, .entityTag = "\"a\""}; },
+        [](auto body) {
+          return Reply{.body = body, .fault = Fault::Corrupt, .entityTag = "\"a\""};
+        },
+        [](auto body) { return Reply{.body = body}; }},
+       {false, true, false},
+       "\"a\""},
+  };
+  std::map<std::string, std::vector<std::string>> tags;
+  for (int i = 0; i < std::ssize(cases); ++i) tags[std::to_string(i)] = {"T" + std::to_string(i)};
+  Prepare(static_cast<int>(std::size(cases)), tags);
+  for (int i = 0; i < std::ssize(cases); ++i) {
+    const auto& [replies, asksForTheRest, ifRange] = cases[i];
+    const std::string file = files[std::to_string(i)];
+    const std::string bundle = ReadText(site / file);
+    std::vector<Reply> script;
+    for (const auto& reply : replies) script.push_back(reply(bundle));
+    server.On(file, script);
+    const auto downloader = package->CreateDownloader({"T" + std::to_string(i)}, {.retries = 2});
+    EXPECT_EQ(Finish(downloader)->error(), "") << i;
+    std::vector<bool> asked;
+    for (auto request : server.requests(file)) {
+      asked.push_back(!request.headers["Range"].empty());
+      if (asked.back()) {
+        EXPECT_EQ(request.headers["Range"], "bytes=" + std::to_string(bundle.size() / 2) + "-");
+        EXPECT_EQ(request.headers["If-Range"], ifRange) << i;
+      }
+    }
+    EXPECT_EQ(asked, asksForTheRest) << i;
+    EXPECT_TRUE(ReadText(cacheFolder / file) == bundle) << i;
+  }
+}
+
+// A connection that cannot be made fails at once. The attempt tries again until its stall time-out
+// is over, so that an outage uses up the attempts no faster than a silent host does, and a host
+// that comes back within it is used at once.
+TEST_F(Downloads, SpendEachAttemptsTimeOutOnAHostThatCannotBeReached) {
+  Prepare(1);
+  UseHosts(ScriptedServer::DeadUrl(), ScriptedServer::DeadUrl());
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 400ms}))->error(),
+              HasSubstr("Couldn't connect"));
+  EXPECT_GE(std::chrono::steady_clock::now() - began, 800ms);
+  EXPECT_THAT(console.warnings(),
+              Contains(AllOf(HasSubstr("failed on attempt 1 of 2, and attempt 2 begins now"),
+                             HasSubstr("Couldn't connect"))));
+
+  int port = 0;
+  {
+    const ScriptedServer gone;
+    port = gone.port();
+  }
+  UseHosts("http://127.0.0.1:" + std::to_string(port), ScriptedServer::DeadUrl());
+  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 3s});
+  downloader->Start();
+  const auto later = std::chrono::steady_clock::now() + 300ms;
+  StepUntil([&] { return std::chrono::steady_clock::now() >= later; });
+  ScriptedServer back(port);
+  back.ServeFolder(site);
+  Await(downloader->Completion());
+  EXPECT_EQ(downloader->error(), "");
+  EXPECT_THAT(back.requests(files["0"]), SizeIs(1));
 }
 
 TEST_F(Downloads, GoOnWithoutFramesAndKeepToTheirLimit) {

@@ -450,6 +450,8 @@ TEST_F(Packages, ADamagedBundleThatCannotBeFetchedNowIsEvictedForTheNextStart) {
   Update();
   FlipLastBit(cacheFolder / files.bundles.at("a.bytes"));
   PatchConfig::SetResHost(ScriptedServer::DeadUrl());
+  // Each of the four attempts tries to connect for a whole stall time-out.
+  engine::Settings::Override("stallTimeout", 1);
 
   Restart();
   // Planning reads no bundle, so it cannot know yet.

@@ -1,0 +1,84 @@
+#include "platform/packages/connection_pace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using packages::ConnectionPace;
+
+constexpr std::uint64_t kShare = ConnectionPace::kShare;
+
+// Feeds the pace a line of this many bytes a second, sampled every second for `seconds`, with
+// `underWay` files under way, and gives the limit.
+struct Line {
+  std::size_t Run(std::uint64_t bytesPerSecond, int seconds, std::size_t underWay) {
+    for (int i = 0; i < seconds; ++i) {
+      now += 1s;
+      meter += bytesPerSecond;
+      pace.Sample(now, meter, underWay);
+    }
+    return pace.limit();
+  }
+
+  ConnectionPace::Clock::time_point now{};
+  std::uint64_t meter = 0;
+  ConnectionPace pace{10, now};
+};
+
+TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
+  const struct {
+    std::uint64_t bytesPerSecond;
+    std::size_t limit;
+  } cases[] = {
+      {1000 * 1000, 10},     // loopback or a fast line
+      {10 * kShare, 10},     // exactly a share each
+      {10 * kShare - 1, 9},  // just short of it
+      {8000, 1},             // 64 kbit
+      {3 * kShare, 3},       // 96 kbit
+      {0, 10},               // an outage is no narrow line
+      {1000, 10},            // nor a host that trickles below the floor
+  };
+  for (const auto& [bytesPerSecond, limit] : cases) {
+    Line line;
+    EXPECT_EQ(line.Run(bytesPerSecond, 10, 10), limit) << bytesPerSecond;
+  }
+}
+
+TEST(ConnectionPace, JudgesOnlyAWholeStretchAndOnlyWhereSeveralShareTheLine) {
+  Line line;
+  EXPECT_EQ(line.Run(8000, 3, 10), 10u);
+  EXPECT_EQ(line.Run(8000, 1, 10), 1u);
+
+  Line alone;
+  EXPECT_EQ(alone.Run(8000, 10, 1), 10u);
+}
+
+TEST(ConnectionPace, RisesByOneForAStoredFileOnlyWhileTheLineFeedsOneMore) {
+  Line line;
+  ASSERT_EQ(line.Run(3 * kShare, 5, 10), 3u);
+  line.pace.OnStored();
+  EXPECT_EQ(line.pace.limit(), 3u);
+
+  ASSERT_EQ(line.Run(5 * kShare, 5, 3), 3u);
+  line.pace.OnStored();
+  line.pace.OnStored();
+  line.pace.OnStored();
+  EXPECT_EQ(line.pace.limit(), 5u);
+
+  line.Run(1000 * 1000, 5, 5);
+  for (int i = 0; i < 20; ++i) line.pace.OnStored();
+  EXPECT_EQ(line.pace.limit(), 10u);
+}
+
+TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesButKeepsOne) {
+  Line line;
+  line.pace.OnStarved(6);
+  EXPECT_EQ(line.pace.limit(), 3u);
+  line.pace.OnStarved(10);
+  EXPECT_EQ(line.pace.limit(), 1u);
+  line.pace.OnStarved(1);
+  EXPECT_EQ(line.pace.limit(), 1u);
+}
+
+}  // namespace
