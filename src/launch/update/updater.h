@@ -95,6 +95,8 @@ class Updater : public std::enable_shared_from_this<Updater> {
   bool _needRestart = false;
   // The causes of the files that failed to download in this run.
   std::set<std::string, std::less<>> _reportedFailures;
+  // The ids whose text from PatchConfig.txt did not fit its placeholders, which have been logged.
+  std::set<int> _reportedTips;
 };
 
 }  // namespace FrameWork

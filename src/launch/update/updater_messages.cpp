@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "launch/update/update_events.h"
 #include "launch/update/updater.h"
@@ -15,30 +16,40 @@ std::string SizeText(std::int64_t bytes, float atLeast = 0) {
   return core::Format("{0:f1}", std::max(static_cast<float>(bytes) / (1024 * 1024), atLeast));
 }
 
-// A damaged override file must not keep the update from running.
+// A damaged override file must not keep the update from running. A text that does not fit is
+// reported once, when its id is not yet among `reported`.
 template <class... Args>
-std::string FormatTip(int id, const Args&... args) {
+std::string FormatTip(std::set<int>& reported, int id, const Args&... args) {
+  const std::string text = PatchConfig::Tip(id);
   try {
-    return core::Format(PatchConfig::Tip(id), args...);
-  } catch (const core::FormatError&) {
+    return core::Format(text, args...);
+  } catch (const core::FormatError& error) {
+    if (reported.insert(id).second) {
+      engine::Console::LogWarning(core::Format(
+          "PatchConfig.txt: the line \"{0}|{1}\" does not fit the placeholders of its text ({2}), "
+          "so the default text is used",
+          id, text, error.what()));
+    }
     return core::Format(TipConfig::DefaultStr(id), args...);
   }
 }
 
-void AskToDownload(GameUpdaterWindow& window, const UpdateEvents::WillUpdate& pending) {
+void AskToDownload(GameUpdaterWindow& window, const UpdateEvents::WillUpdate& pending,
+                   std::set<int>& reported) {
   const core::Action<> begin = &UserEventDefine::UserBeginDownloadWebFiles::SendEventMessage;
   if (engine::Application::info().reachability == engine::Reachability::LocalAreaNetwork)
     return begin();
-  window.ShowMessageBox(FormatTip(TipConfig::ResUpdateConfirmFormat, pending.TotalCount,
+  window.ShowMessageBox(FormatTip(reported, TipConfig::ResUpdateConfirmFormat, pending.TotalCount,
                                   SizeText(pending.TotalSizeBytes, 0.1f)),
                         begin);
 }
 
-void ShowProgress(GameUpdaterWindow& window, const UpdateEvents::DownloadUpdate& progress) {
+void ShowProgress(GameUpdaterWindow& window, const UpdateEvents::DownloadUpdate& progress,
+                  std::set<int>& reported) {
   window.UpdateProgress(static_cast<float>(progress.CurrentDownloadCount) /
                         static_cast<float>(progress.TotalDownloadCount));
-  window.UpdateTip(FormatTip(TipConfig::ResUpdateProgressFormat, progress.CurrentDownloadCount,
-                             progress.TotalDownloadCount,
+  window.UpdateTip(FormatTip(reported, TipConfig::ResUpdateProgressFormat,
+                             progress.CurrentDownloadCount, progress.TotalDownloadCount,
                              SizeText(progress.CurrentDownloadSizeBytes),
                              SizeText(progress.TotalDownloadSizeBytes)));
 }
@@ -53,9 +64,9 @@ void Updater::HandleUpdateEvent(const IUpdateEvent& message) {
     if (stage->updateState != ResUpdateState::None)
       _updateWindow->setUpdateState(stage->updateState);
   } else if (const auto* pending = MessageAs<UpdateEvents::WillUpdate>(message)) {
-    AskToDownload(*_updateWindow, *pending);
+    AskToDownload(*_updateWindow, *pending, _reportedTips);
   } else if (const auto* progress = MessageAs<UpdateEvents::DownloadUpdate>(message)) {
-    ShowProgress(*_updateWindow, *progress);
+    ShowProgress(*_updateWindow, *progress, _reportedTips);
   } else if (MessageAs<UpdateEvents::VersionUpdateFailed>(message)) {
     OnFail(TipConfig::ResUpdateErrorRequest);
   } else if (MessageAs<UpdateEvents::ManifestUpdateFailed>(message)) {

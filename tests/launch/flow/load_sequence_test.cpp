@@ -11,6 +11,7 @@
 #include "launch/update/update_events.h"
 #include "launch/update/updater.h"
 #include "launch/version/patch_config.h"
+#include "platform/core/format.h"
 #include "platform/core/type_builder.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/screen.h"
@@ -142,7 +143,8 @@ TEST_F(Launch, APackageThatCannotBeInitialisedSaysSo) {
 
 TEST_F(Launch, OnAMobileNetworkItAsksFirstEvenWithADamagedTipFile) {
   engine::Application::info().reachability = engine::Reachability::CarrierDataNetwork;
-  WriteText(dataFolder / "PatchConfig.txt", "25|{7} broken\r\n 107 |Go|dropped\r\nx|y\n0|z\n26");
+  WriteText(dataFolder / "PatchConfig.txt",
+            "25|{7} broken\r\n26|{0} of {4}\r\n 107 |Go|dropped\r\nx|y\n0|z\n26");
   release.assets["core"] = "needed";
   release.assets["extra"] = "optional";
   release.tags["extra"] = {"Extra"};
@@ -150,6 +152,17 @@ TEST_F(Launch, OnAMobileNetworkItAsksFirstEvenWithADamagedTipFile) {
   Begin();
   EXPECT_EQ(AwaitBox(), "发现更新, 更新文件数量 1, 更新大小 0.1MB");
   EXPECT_EQ(TextAt("btn_ok/Text"), "Go");
+  // Each line that does not fit is named once, however often its text is shown.
+  for (const int current : {0, 1}) UpdateEvents::DownloadUpdate::Broadcast(2, current, 0, 0);
+  EXPECT_EQ(TextAt("txt_tips"), "1/2 0.0MB/0.0MB");
+  const auto warning = [](const std::string& line, int wanted, int given) {
+    return core::Format(
+        "PatchConfig.txt: the line \"{0}\" does not fit the placeholders of its text (The format "
+        "text asks for argument {1} of {2}), so the default text is used",
+        line, wanted, given);
+  };
+  EXPECT_THAT(console.warnings(), Contains(warning("25|{7} broken", 7, 2)).Times(1));
+  EXPECT_THAT(console.warnings(), Contains(warning("26|{0} of {4}", 4, 4)).Times(1));
   Step(20);
   EXPECT_THAT(server.requests(".rawfile"), IsEmpty());
   Press("btn_ok");
