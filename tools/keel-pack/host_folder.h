@@ -7,7 +7,7 @@
 namespace pack {
 
 // Throws ArgumentError, naming the folder that clients look in, when the folder's path does not end
-// in a platform's folder. Only the path is looked at, as it is written.
+// in a platform's folder. Only the names in the path count; a link in it is not followed.
 void ExpectHostFolder(const std::filesystem::path& folder);
 
 }  // namespace pack
