@@ -74,6 +74,12 @@ void RemoveAbandonedDrafts(const fs::path& path) {
   }
 }
 
+void ExpectRegularFile(const struct stat& status, const fs::path& path) {
+  if (S_ISREG(status.st_mode)) return;
+  const char* what = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+  throw NotAFileError("Cannot read " + path.string() + ": " + what);
+}
+
 }  // namespace
 
 File::File(fs::path path, Mode mode) : _path(std::move(path)) {
@@ -133,13 +139,13 @@ void File::Close() {
 }
 
 Bytes ReadFile(const fs::path& path) {
-  File file(path, File::Mode::Read);
+  // The kind comes first: opening a socket or a device without a driver fails as a fault of the
+  // disk would. What is put there after this look is caught by the second.
   struct stat status{};
+  if (stat(path.c_str(), &status) == 0) ExpectRegularFile(status, path);
+  File file(path, File::Mode::Read);
   if (fstat(file.descriptor(), &status) != 0) ThrowIoError("measure", path);
-  if (!S_ISREG(status.st_mode)) {
-    const char* what = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
-    throw NotAFileError("Cannot read " + path.string() + ": " + what);
-  }
+  ExpectRegularFile(status, path);
   // The spare byte shows the end of the file without a second round.
   Bytes bytes(file.Size() + 1);
   std::size_t filled = file.Read(bytes);

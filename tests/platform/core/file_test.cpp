@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/error.h"
+#include "support/bound_socket.h"
 #include "support/child_process.h"
 #include "support/planted_links.h"
 #include "support/temp_folder.h"
@@ -58,13 +59,16 @@ TEST(ReplaceFile, DeletesTheDraftsOfWritersThatHaveEnded) {
   EXPECT_THAT(Names(folder), UnorderedElementsAre("keys.store", live, "keys.store.tmpl"));
 }
 
-// The FIFO has no writer, so opening it to read would wait for one for good.
+// The FIFO has no writer, so opening it to read would wait for one for good; opening the socket
+// fails as a fault of the disk would.
 TEST(ReadFile, RefusesWhatIsNotAFileAtOnce) {
   const TempFolder folder;
   ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+  const BoundSocket socket(folder / "socket");
   fs::create_symlink(folder / "fifo", folder / "link");
   fs::create_directory(folder / "folder");
   for (const auto& [name, reason] : {std::pair{"fifo", "it is not a regular file"},
+                                     {"socket", "it is not a regular file"},
                                      {"link", "it is not a regular file"},
                                      {"folder", "it is a folder"}}) {
     EXPECT_THAT([&] { (void)core::ReadFile(folder / name); },

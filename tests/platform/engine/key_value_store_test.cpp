@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "support/bound_socket.h"
 #include "support/engine_fixture.h"
 #include "support/full_disk.h"
 #include "support/unprivileged.h"
@@ -53,10 +54,15 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
       [&] { WriteText(file / "keys", sound); },
       // Opening it to read would wait for a writer for good.
       [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+      // Opening it fails, as a fault of the disk would.
+      [&] { const BoundSocket socket(file); },
   };
+  // What was set aside before gives way, even a folder that holds something.
+  WriteText(folder / "keys.damaged/earlier", "");
   for (const auto& damage : damages) {
     std::filesystem::remove(file);
     damage();
+    const auto kind = std::filesystem::symlink_status(file).type();
     console.Clear();
     Store damaged(file);
     EXPECT_FALSE(damaged.HasKey("level"));
@@ -64,7 +70,7 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
     damaged.Save();
     EXPECT_EQ(Store(file).GetInt("level"), 2);
     EXPECT_THAT(console.all(), ElementsAre(HasSubstr("set aside")));
-    EXPECT_TRUE(std::filesystem::exists(folder / "keys.damaged"));
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "keys.damaged").type(), kind);
   }
 }
 
