@@ -104,4 +104,23 @@ TEST_F(DataFolder, WaitsForAPlayerThatIsEnding) {
   EXPECT_THAT(next->output(), HasSubstr(kRelease2));
 }
 
+// A link planted in place of a folder that a start writes in goes, and what it leads to is left as
+// it was.
+TEST_F(DataFolder, LeadsNoStartOutsideThroughALinkInPlaceOfAFolder) {
+  const fs::path outside = folder / "outside";
+  for (const std::string name : {"Logs", "Packages"}) {
+    WriteText(outside / name / "msg_log.txt", "kept");
+    fs::create_directories(data);
+    fs::create_directory_symlink(outside / name, data / name);
+  }
+  ExpectRelease2();
+  for (const std::string name : {"Logs", "Packages"}) {
+    EXPECT_EQ(ReadText(outside / name / "msg_log.txt"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside / name), {}), 1) << name;
+    EXPECT_FALSE(fs::is_symlink(data / name)) << name;
+  }
+  EXPECT_THAT(ReadText(data / "Logs/msg_log.txt"), IsEmpty());
+  EXPECT_THAT(StoredBundles(data), testing::Not(IsEmpty()));
+}
+
 }  // namespace

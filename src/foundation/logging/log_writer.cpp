@@ -12,15 +12,29 @@
 
 namespace {
 
-// A log is this process's own file. Whatever else stands under its name, a link above all, is
-// removed first, so that no entry lands outside the log's folder and nothing there is emptied.
-core::File Open(const std::filesystem::path& path, core::File::Mode mode) {
+namespace fs = std::filesystem;
+
+void RemoveUnlessAFolder(const fs::path& folder) {
+  std::error_code ignored;
+  const fs::file_status status = fs::symlink_status(folder, ignored);
+  if (fs::exists(status) && !fs::is_directory(status)) core::Remove(folder);
+}
+
+// A folder stays, and the open reports it.
+void RemoveUnlessItsOwnFile(const fs::path& path) {
+  std::error_code ignored;
+  const fs::file_status status = fs::symlink_status(path, ignored);
+  const bool isOwnFile = fs::is_regular_file(status) && fs::hard_link_count(path, ignored) == 1;
+  if (fs::exists(status) && !isOwnFile && !fs::is_directory(status)) core::Remove(path);
+}
+
+// A log is this process's own file, in a folder of its own. Whatever else stands under either
+// name is removed first: a link, to a folder or a file, and a file that has a second name, which
+// may lie outside. So no entry lands outside the log's folder, and nothing there is emptied.
+core::File Open(const fs::path& path, core::File::Mode mode) {
+  RemoveUnlessAFolder(path.parent_path());
   core::CreateFolders(path.parent_path());
-  const std::filesystem::file_status status = std::filesystem::symlink_status(path);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status)) {
-    std::filesystem::remove(path);
-  }
+  RemoveUnlessItsOwnFile(path);
   return {path, mode};
 }
 

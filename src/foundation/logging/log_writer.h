@@ -10,7 +10,8 @@
 // piece, before the call returns. Every failure is an IoError.
 class LogWriter {
  public:
-  // Creates the file's folder when it is missing.
+  // Creates the file's folder when it is missing. Whatever stands in the place of the folder, or
+  // of the file, but a folder or a file with no other name is removed first, a link above all.
   LogWriter(const std::filesystem::path& path, core::File::Mode mode);
 
   // The first entry of a file comes after a byte-order mark.

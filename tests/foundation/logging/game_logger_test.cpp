@@ -85,6 +85,33 @@ TEST_F(Logger, WritesNothingThroughALinkOrFifoUnderALogsName) {
   EXPECT_EQ(ReadText(messageLog), Entries({"message"}));
 }
 
+// A second name of a file elsewhere: the file is the same, so emptying the log would empty it.
+TEST_F(Logger, WritesNothingThroughAHardLinkUnderALogsName) {
+  const std::filesystem::path outside = folder / "outside.txt";
+  WriteText(outside, "kept");
+  std::filesystem::create_directories(messageLog.parent_path());
+  std::filesystem::create_hard_link(outside, messageLog);
+  logger().Start();
+  logger().MsgLog("message");
+  EXPECT_EQ(ReadText(outside), "kept");
+  EXPECT_EQ(ReadText(messageLog), Entries({"message"}));
+}
+
+TEST_F(Logger, WritesNothingThroughALinkInPlaceOfTheLogsFolder) {
+  const std::filesystem::path outside = folder / "outside";
+  WriteText(outside / "msg_log.txt", "kept");
+  std::filesystem::create_directories(dataFolder);
+  std::filesystem::create_directory_symlink(outside, dataFolder / "Logs");
+  logger().Start();
+  logger().Output("run");
+  logger().MsgLog("message");
+  EXPECT_EQ(ReadText(outside / "msg_log.txt"), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+  EXPECT_FALSE(std::filesystem::is_symlink(dataFolder / "Logs"));
+  EXPECT_EQ(ReadText(runLog), Entries({"run"}));
+  EXPECT_EQ(ReadText(messageLog), Entries({"message"}));
+}
+
 TEST_F(Logger, WindowsHasNoMessageLog) {
   engine::Application::info().platform = engine::Platform::Windows;
   logger().Start();
