@@ -13,20 +13,28 @@ ConnectionPace::ConnectionPace(std::size_t ceiling, Clock::time_point start)
 }
 
 void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::size_t underWay) {
-  if (now - _samples[_sampleCount - 1].first >= std::chrono::seconds(1)) {
-    if (_sampleCount == kSamples) {
-      std::shift_left(_samples.begin(), _samples.end(), 1);
-      --_sampleCount;
-    }
-    _samples[_sampleCount++] = {now, meter};
+  if (now - _samples[_sampleCount - 1].first < std::chrono::seconds(1)) return;
+  if (_sampleCount == kSamples) {
+    std::shift_left(_samples.begin(), _samples.end(), 1);
+    --_sampleCount;
   }
-  const auto& [since, before] = _samples[0];
-  if (now - since < kMeasure) return;
-  const double seconds = std::chrono::duration<double>(now - since).count();
-  _rate = static_cast<std::uint64_t>(static_cast<double>(meter - before) / seconds);
-  _isMeasured = true;
-  if (_rate < net::kMinBytesPerSecond || underWay <= 1 || _rate >= kShare * underWay) return;
+  _samples[_sampleCount++] = {now, meter};
+  _isReceiving = RateBetween(_samples[_sampleCount - 2], _samples[_sampleCount - 1]) >=
+                 net::kMinBytesPerSecond;
+
+  _isSteady = now - _samples[0].first >= kMeasure;
+  for (std::size_t i = 1; i < _sampleCount && _isSteady; ++i) {
+    _isSteady = RateBetween(_samples[i - 1], _samples[i]) >= net::kMinBytesPerSecond;
+  }
+  if (!_isSteady) return;
+  _rate = RateBetween(_samples[0], _samples[_sampleCount - 1]);
+  if (underWay <= 1 || _rate >= kShare * underWay) return;
   _limit = std::clamp<std::size_t>(_rate / kShare, 1, _limit);
+}
+
+std::size_t ConnectionPace::ToClose(std::size_t open) const {
+  const bool isCrowded = _isSteady && 2 * _rate < kShare * open;
+  return isCrowded && open > _limit ? open - _limit : 0;
 }
 
 void ConnectionPace::OnStarved(std::size_t underWay) {
@@ -34,7 +42,13 @@ void ConnectionPace::OnStarved(std::size_t underWay) {
 }
 
 void ConnectionPace::OnStored() {
-  if (_limit < _ceiling && (!_isMeasured || _rate >= kShare * (_limit + 1))) ++_limit;
+  if (_limit < _ceiling && (_rate == 0 || _rate >= kShare * (_limit + 1))) ++_limit;
+}
+
+std::uint64_t ConnectionPace::RateBetween(const std::pair<Clock::time_point, std::uint64_t>& from,
+                                          const std::pair<Clock::time_point, std::uint64_t>& to) {
+  const double seconds = std::chrono::duration<double>(to.first - from.first).count();
+  return static_cast<std::uint64_t>(static_cast<double>(to.second - from.second) / seconds);
 }
 
 }  // namespace packages

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace packages {
 
@@ -15,15 +16,21 @@ namespace packages {
 // seconds. So the limit falls when the connections get less than kShare each while the download as
 // a whole is receiving, to as many as the line gives kShare, and halves when one of them starves.
 // It rises by one for each file that is stored while the line gives the next connection its share
-// too. A line that brings nothing at all is an outage, not a narrow line, and leaves the limit
+// too. The line is judged only over a stretch in each second of which it brought at least
+// net::kMinBytesPerSecond: a line that stops is an outage, not a narrow line, and leaves the limit
 // alone.
+//
+// The limit holds back new files. Closing a connection that is under way costs what its host has
+// queued for it, so connections beyond the limit are closed only while they get less than half a
+// share each: then the line is plainly too narrow for them, rather than each of a few connections
+// being slow on its own, as after a loss.
 class ConnectionPace {
  public:
   using Clock = std::chrono::steady_clock;
 
   // What one connection should get of a line, at the least.
   static constexpr std::uint64_t kShare = 4 * 1024;
-  // The stretch over which the line's rate is measured.
+  // The stretch over which the line is judged.
   static constexpr Clock::duration kMeasure = std::chrono::seconds(4);
 
   ConnectionPace(std::size_t ceiling, Clock::time_point start);
@@ -34,17 +41,27 @@ class ConnectionPace {
   // the number of files under way; as often as the caller likes.
   void Sample(Clock::time_point now, std::uint64_t meter, std::size_t underWay);
 
+  // How many of the connections that are open now should make way.
+  [[nodiscard]] std::size_t ToClose(std::size_t open) const;
+
+  // Whether the line brought at least net::kMinBytesPerSecond in its last second.
+  [[nodiscard]] bool isReceiving() const { return _isReceiving; }
+
   // A connection got nothing while the others took the line.
   void OnStarved(std::size_t underWay);
 
   // A file is stored.
   void OnStored();
 
-  // Bytes a second over the last stretch, or nothing before one has passed.
+  // Bytes a second over the last stretch that was judged, or nothing before one.
   [[nodiscard]] std::uint64_t rate() const { return _rate; }
 
  private:
   static constexpr std::size_t kSamples = 5;
+
+  [[nodiscard]] static std::uint64_t RateBetween(
+      const std::pair<Clock::time_point, std::uint64_t>& from,
+      const std::pair<Clock::time_point, std::uint64_t>& to);
 
   const std::size_t _ceiling;
   std::size_t _limit;
@@ -52,7 +69,9 @@ class ConnectionPace {
   std::array<std::pair<Clock::time_point, std::uint64_t>, kSamples> _samples{};
   std::size_t _sampleCount = 0;
   std::uint64_t _rate = 0;
-  bool _isMeasured = false;
+  // The last stretch was judged: the line moved in each of its seconds.
+  bool _isSteady = false;
+  bool _isReceiving = false;
 };
 
 }  // namespace packages

@@ -186,9 +186,9 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
       }
       if (Clock::now() >= end) break;
     }
-    const std::string cause =
-        url + ": " + error +
-        (isUnreachable ? core::Format(" (tried for {0} s)", Seconds(Clock::now() - began)) : "");
+    const std::string cause = core::Format(
+        "{0}: {1}{2}", url, error,
+        isUnreachable ? core::Format(" (tried for {0} s)", Seconds(Clock::now() - began)) : "");
     if (fetch.attempt >= _options.retries) {
       ReportFailure(bundle, cause);
       return End::Failed;
@@ -307,22 +307,23 @@ void DownloadJob::PaceOnce(Clock::time_point now) {
       open.push_back(connection);
     }
   }
-  const std::size_t limit = _pace.limit();
-  if (open.size() <= limit) return;
+  const std::size_t excess = _pace.ToClose(open.size());
+  if (excess == 0) return;
   // The files with the most to come make way, and those nearly done go on.
   std::ranges::sort(open, std::greater{},
                     [](const Connection* connection) { return connection->remaining.load(); });
-  for (std::size_t i = 0; i < open.size() - limit; ++i) {
+  for (std::size_t i = 0; i < excess; ++i) {
     open[i]->pauseReason =
-        core::Format("the line brings about {0} bytes a second, enough for {1} files at once",
-                     _pace.rate(), limit);
+        core::Format("the line brings about {0} bytes a second to {1} connections, enough for {2}",
+                     _pace.rate(), open.size(), _pace.limit());
     open[i]->stop.request_stop();
   }
 }
 
 bool DownloadJob::isStarved(const Connection& connection, Clock::time_point now) const {
   const std::chrono::milliseconds starvation = StarvationTime(_options);
-  return _connections.size() > 1 && now - connection.lastByteAt.load() >= starvation &&
+  return _connections.size() > 1 && _pace.isReceiving() &&
+         now - connection.lastByteAt.load() >= starvation &&
          _meter->load() - connection.meterAtLastByte >= BytesIn(starvation);
 }
 

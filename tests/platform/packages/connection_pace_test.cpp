@@ -45,10 +45,39 @@ TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
   }
 }
 
-TEST(ConnectionPace, JudgesOnlyAWholeStretchAndOnlyWhereSeveralShareTheLine) {
+// Closing a connection costs what the host has queued for it, so only those of a line that is
+// plainly too narrow for them make way; fewer that are each slow on their own go on.
+TEST(ConnectionPace, ClosesConnectionsBeyondTheLimitOnlyWhereTheLineIsPlainlyTooNarrow) {
+  const struct {
+    std::uint64_t bytesPerSecond;
+    std::size_t open;
+    std::size_t toClose;
+  } cases[] = {
+      {8000, 10, 9},            // 64 kbit
+      {5 * kShare - 1, 10, 6},  // just short of half a share each
+      {5 * kShare, 10, 0},      // half a share each
+      {3 * kShare, 3, 0},       // a few, each slow on its own
+      {0, 10, 0},               // an outage
+  };
+  for (const auto& [bytesPerSecond, open, toClose] : cases) {
+    Line line;
+    line.Run(bytesPerSecond, 5, open);
+    EXPECT_EQ(line.pace.ToClose(open), toClose) << bytesPerSecond << " " << open;
+  }
+}
+
+// A line that stops is an outage: the bytes before it tell nothing of the line.
+TEST(ConnectionPace, JudgesOnlyAStretchInEachSecondOfWhichTheLineMovedWithSeveralOnIt) {
   Line line;
   EXPECT_EQ(line.Run(8000, 3, 10), 10u);
   EXPECT_EQ(line.Run(8000, 1, 10), 1u);
+  EXPECT_TRUE(line.pace.isReceiving());
+
+  Line dying;
+  ASSERT_EQ(dying.Run(45'000, 4, 10), 10u);
+  EXPECT_EQ(dying.Run(0, 1, 10), 10u);
+  EXPECT_FALSE(dying.pace.isReceiving());
+  EXPECT_EQ(dying.pace.ToClose(10), 0u);
 
   Line alone;
   EXPECT_EQ(alone.Run(8000, 10, 1), 10u);
