@@ -7,7 +7,7 @@
 namespace packages {
 
 ConnectionPace::ConnectionPace(std::size_t ceiling, Clock::time_point start)
-    : _ceiling(std::max<std::size_t>(1, ceiling)), _limit(_ceiling) {
+    : _ceiling(std::max<std::size_t>(1, ceiling)), _limit(std::min(_ceiling, kFirst)) {
   _samples[0] = {start, 0};
   _sampleCount = 1;
 }
@@ -19,8 +19,10 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
     --_sampleCount;
   }
   _samples[_sampleCount++] = {now, meter};
-  _isReceiving = RateBetween(_samples[_sampleCount - 2], _samples[_sampleCount - 1]) >=
-                 net::kMinBytesPerSecond;
+  const std::uint64_t lastSecond =
+      RateBetween(_samples[_sampleCount - 2], _samples[_sampleCount - 1]);
+  _isReceiving = lastSecond >= net::kMinBytesPerSecond;
+  if (lastSecond >= kShare * (_limit + 1)) _limit = std::min(_ceiling, lastSecond / kShare);
 
   _isSteady = now - _samples[0].first >= kMeasure;
   for (std::size_t i = 1; i < _sampleCount && _isSteady; ++i) {

@@ -11,6 +11,9 @@ namespace packages {
 // How many files a download fetches at once: as many as its line feeds, never more than its
 // ceiling. One thread at a time; the clock is the caller's.
 //
+// It begins with kFirst, and opens up to as many as each second's bytes would give kShare, or by
+// one for each file that is stored, so that a fast line has them all within a second.
+//
 // A narrow line divided among too many connections starves some of them: each gets so little that
 // its host, or its own stall time-out, gives up on it, and a lost packet leaves it waiting for
 // seconds. So the limit falls when the connections get less than kShare each while the download as
@@ -30,6 +33,9 @@ class ConnectionPace {
 
   // What one connection should get of a line, at the least.
   static constexpr std::uint64_t kShare = 4 * 1024;
+  // The connections at first: a line as narrow as 64 kbit feeds one, and these few leave nothing to
+  // close when that shows.
+  static constexpr std::size_t kFirst = 2;
   // The stretch over which the line is judged.
   static constexpr Clock::duration kMeasure = std::chrono::seconds(4);
 

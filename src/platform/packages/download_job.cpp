@@ -79,7 +79,8 @@ DownloadJob::DownloadJob(std::vector<File> files, std::filesystem::path folder,
       _pace(static_cast<std::size_t>(std::max(1, options.maxConcurrent)), Clock::now()) {
   core::CreateFolders(_folder);
   for (const File& file : _files) _waiting.push_back(std::make_unique<Fetch>(Fetch{.file = &file}));
-  const std::size_t workers = std::min(_files.size(), _pace.limit());
+  const std::size_t workers =
+      std::min(_files.size(), static_cast<std::size_t>(std::max(1, options.maxConcurrent)));
   for (std::size_t i = 0; i < workers; ++i) {
     _workers.emplace_back([this](const std::stop_token& stop) { Work(stop); });
   }

@@ -8,6 +8,7 @@ using namespace std::chrono_literals;
 using packages::ConnectionPace;
 
 constexpr std::uint64_t kShare = ConnectionPace::kShare;
+constexpr std::size_t kFirst = ConnectionPace::kFirst;
 
 // Feeds the pace a line of this many bytes a second, sampled every second for `seconds`, with
 // `underWay` files under way, and gives the limit.
@@ -26,6 +27,20 @@ struct Line {
   ConnectionPace pace{10, now};
 };
 
+TEST(ConnectionPace, BeginsWithAFewAndOpensUpToWhatEachSecondWouldFeed) {
+  Line line;
+  EXPECT_EQ(line.pace.limit(), kFirst);
+  EXPECT_EQ(line.Run(8000, 1, kFirst), kFirst);
+  EXPECT_EQ(line.Run(6 * kShare, 1, kFirst), 6u);
+  EXPECT_EQ(line.Run(1000 * 1000, 1, 6), 10u);
+
+  Line stored;
+  for (int i = 0; i < 3; ++i) stored.pace.OnStored();
+  EXPECT_EQ(stored.pace.limit(), kFirst + 3);
+  for (int i = 0; i < 20; ++i) stored.pace.OnStored();
+  EXPECT_EQ(stored.pace.limit(), 10u);
+}
+
 TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
   const struct {
     std::uint64_t bytesPerSecond;
@@ -36,8 +51,8 @@ TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
       {10 * kShare - 1, 9},  // just short of it
       {8000, 1},             // 64 kbit
       {3 * kShare, 3},       // 96 kbit
-      {0, 10},               // an outage is no narrow line
-      {1000, 10},            // nor a host that trickles below the floor
+      {0, kFirst},           // an outage is no narrow line
+      {1000, kFirst},        // nor a host that trickles below the floor
   };
   for (const auto& [bytesPerSecond, limit] : cases) {
     Line line;
@@ -69,7 +84,7 @@ TEST(ConnectionPace, ClosesConnectionsBeyondTheLimitOnlyWhereTheLineIsPlainlyToo
 // A line that stops is an outage: the bytes before it tell nothing of the line.
 TEST(ConnectionPace, JudgesOnlyAStretchInEachSecondOfWhichTheLineMovedWithSeveralOnIt) {
   Line line;
-  EXPECT_EQ(line.Run(8000, 3, 10), 10u);
+  EXPECT_EQ(line.Run(8000, 3, 10), kFirst);
   EXPECT_EQ(line.Run(8000, 1, 10), 1u);
   EXPECT_TRUE(line.pace.isReceiving());
 
@@ -80,7 +95,7 @@ TEST(ConnectionPace, JudgesOnlyAStretchInEachSecondOfWhichTheLineMovedWithSevera
   EXPECT_EQ(dying.pace.ToClose(10), 0u);
 
   Line alone;
-  EXPECT_EQ(alone.Run(8000, 10, 1), 10u);
+  EXPECT_EQ(alone.Run(8000, 10, 1), kFirst);
 }
 
 TEST(ConnectionPace, RisesByOneForAStoredFileOnlyWhileTheLineFeedsOneMore) {
@@ -89,19 +104,15 @@ TEST(ConnectionPace, RisesByOneForAStoredFileOnlyWhileTheLineFeedsOneMore) {
   line.pace.OnStored();
   EXPECT_EQ(line.pace.limit(), 3u);
 
-  ASSERT_EQ(line.Run(5 * kShare, 5, 3), 3u);
+  line.Run(4 * kShare, 5, 3);
   line.pace.OnStored();
   line.pace.OnStored();
-  line.pace.OnStored();
-  EXPECT_EQ(line.pace.limit(), 5u);
-
-  line.Run(1000 * 1000, 5, 5);
-  for (int i = 0; i < 20; ++i) line.pace.OnStored();
-  EXPECT_EQ(line.pace.limit(), 10u);
+  EXPECT_EQ(line.pace.limit(), 4u);
 }
 
 TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesButKeepsOne) {
   Line line;
+  ASSERT_EQ(line.Run(1000 * 1000, 1, kFirst), 10u);
   line.pace.OnStarved(6);
   EXPECT_EQ(line.pace.limit(), 3u);
   line.pace.OnStarved(10);

@@ -284,10 +284,11 @@ TEST_F(Downloads, GoOnWithoutFramesAndKeepToTheirLimit) {
     ++arrived;
     isOpen.wait(false);
   });
-  const auto downloader = package->CreateDownloader({.maxConcurrent = 3});
+  // Fewer than a download begins with, which is as many as a host that sends nothing gets.
+  const auto downloader = package->CreateDownloader({.maxConcurrent = 1});
   downloader->Start();
-  StepUntil([&] { return arrived >= 3; });
-  EXPECT_THAT(CachedFiles(), SizeIs(3));
+  StepUntil([&] { return arrived >= 1; });
+  EXPECT_THAT(CachedFiles(), SizeIs(1));
 
   isOpen = true;
   isOpen.notify_all();
