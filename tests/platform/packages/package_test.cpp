@@ -9,6 +9,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/engine/settings.h"
+#include "platform/packages/connection_pace.h"
 #include "support/full_disk.h"
 #include "support/package_fixture.h"
 
@@ -525,7 +526,8 @@ TEST_F(Packages, DestroyingOneStopsItsWorkAndFreesItsName) {
       package->RequestVersion(true, kTimeout), package->UpdateManifest("2", true, kTimeout),
       package->LoadTextAsset("a.bytes"), package->CreateDownloader({})};
   operations.back()->Start();
-  StepUntil([&] { return server.requests().size() == 6; });
+  // The download begins with two of its three files.
+  StepUntil([&] { return server.requests().size() == 3 + packages::ConnectionPace::kFirst; });
 
   core::Remove(PackageManager::rootFolder());
   PackageManager::DestroyPackage(kPackage);
