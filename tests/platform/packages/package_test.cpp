@@ -103,10 +103,12 @@ TEST_F(Packages, AnUpdateFetchesOnlyWhatChangedAndClearsWhatIsUnused) {
   TestRelease release = Release("3");
   release.assets["b.bytes"] = "b2";
   const PublishedFiles third = publisher.Publish(release, site);
-  // Only bundles and drafts are the cache's own.
+  // Only bundles and drafts are the cache's own. A folder under a draft's name outlasts the opening
+  // of the cache, but not its clearing.
   const std::string oldBundle = std::string(64, 'e') + "_gone.bytes.rawfile";
-  for (const std::string& name :
-       std::vector<std::string>{oldBundle, "draft-1-1", "stray/file", "notes.txt", "e_bundle"})
+  const std::string noBundle = std::string(64, 'e') + "gone.bytes.rawfile";
+  for (const std::string& name : std::vector<std::string>{
+           oldBundle, "draft-1-1", "draft-1-2/x", "stray/file", "notes.txt", "e_bundle", noBundle})
     WriteText(cacheFolder / name, "x");
   server.ForgetRequests();
   Restart();
@@ -116,7 +118,7 @@ TEST_F(Packages, AnUpdateFetchesOnlyWhatChangedAndClearsWhatIsUnused) {
 
   EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
   EXPECT_EQ(CachedFiles(), (Names{third.bundles.at("a.bytes"), third.bundles.at("b.bytes"), "stray",
-                                  "notes.txt", "e_bundle"}));
+                                  "notes.txt", "e_bundle", noBundle}));
   EXPECT_EQ(Load("a.bytes") + Load("b.bytes") + Load("same"), "a3b2same");
 }
 
@@ -480,6 +482,8 @@ TEST_F(Packages, DamagedShippedFilesAreReplacedFromTheHostOnce) {
 }
 
 TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
+  const std::string oldBundle = std::string(64, 'e') + "_gone.bytes.rawfile";
+  WriteText(cacheFolder / oldBundle, "x");
   publisher.Publish(Release("1"), site);
   Restart();
   Update();
@@ -490,6 +494,9 @@ TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
   const FullDisk full;
   EXPECT_THAT(UpdateManifest(), HasSubstr("Cannot write"));
   EXPECT_EQ(Load("a.bytes"), "a1");
+  // The old one is still known to be saved, with the download that fetched its bundles.
+  EXPECT_TRUE(Finish(package->ClearUnusedCacheFiles())->succeeded());
+  EXPECT_FALSE(fs::exists(cacheFolder / oldBundle));
   EXPECT_EQ(Restart(), "");
   EXPECT_EQ(Load("a.bytes"), "a1");
 }
