@@ -154,6 +154,11 @@ TEST_F(Dialogs, AFailedFileIsNamedWithItsCauseAndTheFailedDownloadRepeatsNothing
                                     testing::EndsWith(lost + ": HTTP 404")));
   EXPECT_THAT(console.warnings(), testing::ElementsAreArray(warnings));
 
+  // A failure as a whole whose cause was reported with its file says nothing more.
+  const std::string_view named = "失败! ";
+  const std::string reported = console.warnings().back();
+  UpdateEvents::DownloadFailed::Broadcast("", reported.substr(reported.find(named) + named.size()));
+  EXPECT_THAT(console.warnings(), testing::SizeIs(warnings.size()));
   UpdateEvents::DownloadFailed::Broadcast("", "The manifest could not be saved");
   EXPECT_EQ(console.warnings().back(), "The download failed: The manifest could not be saved");
 }
