@@ -20,6 +20,10 @@ constexpr std::size_t kMaxErrorBody = 64 * 1024;
 // starved.
 constexpr std::chrono::milliseconds kLeastStarvation = 2s;
 
+// About what a host has written ahead into its connection's send buffer: closing a connection that
+// lacks no more than this saves nothing.
+constexpr std::int64_t kQueuedByAHost = 64 * 1024;
+
 // How often the pacer looks at the connections.
 constexpr std::chrono::milliseconds kPaceInterval = 1s;
 
@@ -310,10 +314,11 @@ void DownloadJob::PaceOnce(Clock::time_point now) {
   }
   const std::size_t excess = _pace.ToClose(open.size());
   if (excess == 0) return;
-  // The files with the most to come make way, and those nearly done go on.
+  // The files with the most to come make way, and those nearly done go on: the host has most
+  // likely queued all that they lack already, and would have sent it for nothing.
   std::ranges::sort(open, std::greater{},
                     [](const Connection* connection) { return connection->remaining.load(); });
-  for (std::size_t i = 0; i < excess; ++i) {
+  for (std::size_t i = 0; i < excess && open[i]->remaining >= kQueuedByAHost; ++i) {
     open[i]->pauseReason =
         core::Format("the line brings about {0} bytes a second to {1} connections, enough for {2}",
                      _pace.rate(), open.size(), _pace.limit());
