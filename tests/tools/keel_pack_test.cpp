@@ -225,6 +225,30 @@ TEST_F(KeelPack, RefusesAnotherKeyThanTheHostsReleasesWereSignedWith) {
   EXPECT_EQ(ReadText(site / "packagePublicKey"), publicKey + "\n");
 }
 
+// A damaged record names no key, but every release in the folder is still checked against this
+// one, and packing with the host's own key writes the record again.
+TEST_F(KeelPack, ADamagedRecordOfTheHostsKeyPassesNoOtherKeyAndIsWrittenAgain) {
+  WriteCode();
+  ASSERT_THAT(Pack("package", "1", site), HasSubstr("public key " + publicKey));
+  const fs::path signingKey = key;
+  const fs::path otherKey = folder / "other.key";
+  ASSERT_THAT(Run({"key", "--out", otherKey}), Not(StartsWith("failed")));
+  for (const std::string& damaged : {std::string("not a key\n"), publicKey.substr(4) + "\n"}) {
+    WriteText(site / "packagePublicKey", damaged);
+    const Names written = FilesIn(site);
+    key = otherKey;
+    EXPECT_THAT(Pack("package", "2", site),
+                HasSubstr("failed: keel-pack: " + (site / "DefaultPackage_1.manifest").string() +
+                          " does not verify with this key"))
+        << damaged;
+    EXPECT_EQ(FilesIn(site), written);
+    EXPECT_EQ(ReadText(site / "packagePublicKey"), damaged);
+    key = signingKey;
+  }
+  EXPECT_THAT(Pack("package", "2", site), HasSubstr("public key " + publicKey));
+  EXPECT_EQ(ReadText(site / "packagePublicKey"), publicKey + "\n");
+}
+
 TEST_F(KeelPack, RefusesToShipAnotherKeyThanTheApplicationRecords) {
   WriteCode();
   ASSERT_THAT(Pack("ship", "1", appFolder), HasSubstr("public key " + publicKey));
