@@ -24,6 +24,19 @@ void ApplyVolume(video::VideoPlayer& player, float volume) {
   if (player.audioSource) player.audioSource->volume = volume;
 }
 
+// The downloaded video's folder is the data folder's own. Whatever else stands in its place, a
+// link above all, would lead the check, the download and the playback elsewhere, so it goes, and
+// the download makes the folder.
+void RemoveUnlessAFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return;
+  std::filesystem::remove_all(folder, error);
+  if (error) {
+    engine::Console::LogError(core::Format("Cannot delete {0}: {1}", folder, error.message()));
+  }
+}
+
 }  // namespace
 
 void VideoPlayController::Show(bool isShow) {
@@ -58,6 +71,7 @@ void VideoPlayController::Awake() {
   _playerEvents.push_back(_player->onStarted.Subscribe({this, &Self::OnVideoStarted}));
   _playerEvents.push_back(_player->onError.Subscribe({this, &Self::VideoReceived}));
   _targetUrl = engine::Application::info().persistentDataPath / "CG/PV.mp4";
+  RemoveUnlessAFolder(_targetUrl.parent_path());
 
   if (!showSplashScreen) {
     SetShown(_bgBlack, false);

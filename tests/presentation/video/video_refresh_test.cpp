@@ -103,6 +103,23 @@ TEST_F(VideoRefresh, DownloadsWhenTheChecksumsDifferEvenAfterTheControllerIsGone
   EXPECT_THAT(console.all(), IsEmpty());
 }
 
+TEST_F(VideoRefresh, NeitherReadsNorWritesThroughALinkInPlaceOfTheVideosFolder) {
+  const std::filesystem::path outside = folder / "outside";
+  WriteText(outside / "PV.mp4", "outside");
+  WriteText(outside / "md5.txt", kChecksum);
+  std::filesystem::create_directories(dataFolder);
+  std::filesystem::create_directory_symlink(outside, dataFolder / "CG");
+  Reply({server.Url()});
+  Build();
+  DestroyAndSettle();
+  EXPECT_EQ(decoder.latest().file, packagedVideo);
+  EXPECT_EQ(Downloads(), 1);
+  EXPECT_FALSE(std::filesystem::is_symlink(dataFolder / "CG"));
+  EXPECT_EQ(ReadText(downloadedVideo), kVideo);
+  EXPECT_EQ(ReadText(outside / "PV.mp4"), "outside");
+  EXPECT_EQ(ReadText(outside / "md5.txt"), kChecksum);
+}
+
 TEST_F(VideoRefresh, AnEmptyListFetchesNothingAndAnEmptyAddressMeansTheDefaultServer) {
   keys().SetInt("PlayPersistentFirst", 1);
   Reply({});
