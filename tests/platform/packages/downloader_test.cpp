@@ -144,6 +144,28 @@ TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   EXPECT_EQ(CachedFiles(), Names{files["0"]});
 }
 
+// A line just below the floor fails, though each connection gets a byte often.
+TEST_F(Downloads, EndOnALineThatTheyShareJustBelowTheFloor) {
+  content = std::string(3000, 'x');
+  Prepare(2);
+  server.ShareOneLine(700);
+  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 0, .timeout = 1s}))->error(),
+              HasSubstr("less than 1024 bytes a second"));
+}
+
+// Each attempt is judged on what it brings itself: a retry that trickles is not carried by what an
+// attempt before it brought, and ends within one stretch.
+TEST_F(Downloads, JudgeARetryThatTricklesOnItsOwnBytes) {
+  Prepare(1);
+  const std::string bundle = ReadText(site / files["0"]);
+  server.On(files["0"],
+            {{.body = bundle, .fault = Fault::Cut}, {.body = bundle, .bytesPerSecond = 1}});
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 3s}))->error(),
+              HasSubstr("less than 1024"));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 4500ms);
+}
+
 // Ten connections on a line of 8 KiB a second get about 820 bytes a second each, and nine on 4 KiB
 // about 455: each is below the floor, but the download as a whole is well above it.
 TEST_F(Downloads, FinishOnASlowLineThatAllTheirConnectionsShare) {

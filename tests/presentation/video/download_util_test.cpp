@@ -56,6 +56,10 @@ TEST_F(Download, AChecksumThatTricklesFailsButASlowLineGetsThrough) {
             {{.body = text, .bytesPerSecond = 1}, {.body = text, .bytesPerSecond = 32 * 1024}});
   EXPECT_EQ(Await(DownloadUtil::FetchWebText(server.Url("/t"))), "");
   EXPECT_EQ(Await(DownloadUtil::FetchWebText(server.Url("/t"))), text);
+  // Above the floor on its own bytes for three stretches.
+  const std::string slow(12'000, 's');
+  server.On("/s", {{.body = slow, .bytesPerSecond = 2 * 1024}});
+  EXPECT_EQ(Await(DownloadUtil::FetchWebText(server.Url("/s"))), slow);
 }
 
 // The server answers 404, so even a broken check would remove nothing.
