@@ -7,18 +7,13 @@
 
 #include "foundation/logging/local_time.h"
 #include "platform/core/error.h"
+#include "platform/core/file.h"
 #include "platform/core/text.h"
 #include "platform/engine/time.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void RemoveUnlessAFolder(const fs::path& folder) {
-  std::error_code ignored;
-  const fs::file_status status = fs::symlink_status(folder, ignored);
-  if (fs::exists(status) && !fs::is_directory(status)) core::Remove(folder);
-}
 
 // A folder stays, and the open reports it.
 void RemoveUnlessItsOwnFile(const fs::path& path) {
@@ -32,7 +27,7 @@ void RemoveUnlessItsOwnFile(const fs::path& path) {
 // name is removed first: a link, to a folder or a file, and a file that has a second name, which
 // may lie outside. So no entry lands outside the log's folder, and nothing there is emptied.
 core::File Open(const fs::path& path, core::File::Mode mode) {
-  RemoveUnlessAFolder(path.parent_path());
+  core::RemoveUnlessAFolder(path.parent_path());
   core::CreateFolders(path.parent_path());
   RemoveUnlessItsOwnFile(path);
   return {path, mode};

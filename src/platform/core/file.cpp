@@ -218,6 +218,12 @@ void Remove(const fs::path& path) {
   if (error) throw IoError("Cannot delete " + path.string() + ": " + error.message());
 }
 
+void RemoveUnlessAFolder(const fs::path& folder) {
+  std::error_code ignored;
+  const fs::file_status status = fs::symlink_status(folder, ignored);
+  if (fs::exists(status) && !fs::is_directory(status)) Remove(folder);
+}
+
 void SyncFolder(const fs::path& folder) { File(folder, File::Mode::Read).Sync(); }
 
 void ThrowIoError(std::string_view action, const fs::path& path, std::source_location where) {

@@ -81,6 +81,10 @@ void CreateFolders(const std::filesystem::path& folder);
 // Deletes a file, or a folder with all it holds. One that does not exist is no failure.
 void Remove(const std::filesystem::path& path);
 
+// Deletes what stands under a folder's name but is not a folder, a link to one above all, so that
+// nothing that is made there next lands elsewhere. A missing folder is no failure.
+void RemoveUnlessAFolder(const std::filesystem::path& folder);
+
 // Makes the names in a folder durable, as File::Sync does a file's bytes.
 void SyncFolder(const std::filesystem::path& folder);
 

@@ -18,11 +18,8 @@ fs::path PackageFolders::Root() {
 }
 
 void PackageFolders::ClearObstacles() const {
-  for (const fs::path& folder : {own.parent_path(), own, cache()}) {
-    std::error_code ignored;
-    const fs::file_status status = fs::symlink_status(folder, ignored);
-    if (fs::exists(status) && !fs::is_directory(status)) core::Remove(folder);
-  }
+  for (const fs::path& folder : {own.parent_path(), own, cache()})
+    core::RemoveUnlessAFolder(folder);
 }
 
 }  // namespace packages

@@ -5,6 +5,7 @@
 
 #include "foundation/events/event_manager.h"
 #include "foundation/state/engine_state.h"
+#include "platform/core/file.h"
 #include "platform/core/format.h"
 #include "platform/engine/application.h"
 #include "platform/engine/console.h"
@@ -27,13 +28,11 @@ void ApplyVolume(video::VideoPlayer& player, float volume) {
 // The downloaded video's folder is the data folder's own. Whatever else stands in its place, a
 // link above all, would lead the check, the download and the playback elsewhere, so it goes, and
 // the download makes the folder.
-void RemoveUnlessAFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
-  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return;
-  std::filesystem::remove_all(folder, error);
-  if (error) {
-    engine::Console::LogError(core::Format("Cannot delete {0}: {1}", folder, error.message()));
+void ClearTheVideosFolder(const std::filesystem::path& folder) {
+  try {
+    core::RemoveUnlessAFolder(folder);
+  } catch (const core::IoError& error) {
+    engine::Console::LogError(error.what());
   }
 }
 
@@ -71,7 +70,7 @@ void VideoPlayController::Awake() {
   _playerEvents.push_back(_player->onStarted.Subscribe({this, &Self::OnVideoStarted}));
   _playerEvents.push_back(_player->onError.Subscribe({this, &Self::VideoReceived}));
   _targetUrl = engine::Application::info().persistentDataPath / "CG/PV.mp4";
-  RemoveUnlessAFolder(_targetUrl.parent_path());
+  ClearTheVideosFolder(_targetUrl.parent_path());
 
   if (!showSplashScreen) {
     SetShown(_bgBlack, false);
