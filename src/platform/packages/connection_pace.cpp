@@ -22,7 +22,6 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
   const std::uint64_t lastSecond =
       RateBetween(_samples[_sampleCount - 2], _samples[_sampleCount - 1]);
   _isReceiving = lastSecond >= net::kMinBytesPerSecond;
-  if (lastSecond >= kShare * (_limit + 1)) _limit = std::min(_ceiling, lastSecond / kShare);
 
   _isSteady = now - _samples[0].first >= kMeasure;
   for (std::size_t i = 1; i < _sampleCount && _isSteady; ++i) {
@@ -30,8 +29,14 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
   }
   if (!_isSteady) return;
   _rate = RateBetween(_samples[0], _samples[_sampleCount - 1]);
-  if (underWay <= 1 || _rate >= kShare * underWay) return;
-  _limit = std::clamp<std::size_t>(_rate / kShare, 1, _limit);
+  // A quarter more than the shares is asked for before more are opened, so that a line that feeds
+  // a few does not swing between them.
+  const std::size_t roomy = static_cast<std::size_t>(_rate * 4 / (kShare * 5));
+  if (roomy > _limit) {
+    _limit = std::min(_ceiling, roomy);
+  } else if (underWay > 1 && _rate < kShare * underWay) {
+    _limit = std::clamp<std::size_t>(_rate / kShare, 1, _limit);
+  }
 }
 
 std::size_t ConnectionPace::ToClose(std::size_t open) const {
@@ -43,8 +48,8 @@ void ConnectionPace::OnStarved(std::size_t underWay) {
   _limit = std::max<std::size_t>(1, std::min(_limit, underWay) / 2);
 }
 
-void ConnectionPace::OnStored() {
-  if (_limit < _ceiling && (_rate == 0 || _rate >= kShare * (_limit + 1))) ++_limit;
+void ConnectionPace::OnStored(std::uint64_t bytesPerSecond) {
+  if (bytesPerSecond >= 2 * kShare) _limit = std::min(_ceiling, _limit + 1);
 }
 
 std::uint64_t ConnectionPace::RateBetween(const std::pair<Clock::time_point, std::uint64_t>& from,

@@ -11,17 +11,15 @@ namespace packages {
 // How many files a download fetches at once: as many as its line feeds, never more than its
 // ceiling. One thread at a time; the clock is the caller's.
 //
-// It begins with kFirst, and opens up to as many as each second's bytes would give kShare, or by
-// one for each file that is stored, so that a fast line has them all within a second.
-//
 // A narrow line divided among too many connections starves some of them: each gets so little that
 // its host, or its own stall time-out, gives up on it, and a lost packet leaves it waiting for
-// seconds. So the limit falls when the connections get less than kShare each while the download as
-// a whole is receiving, to as many as the line gives kShare, and halves when one of them starves.
-// It rises by one for each file that is stored while the line gives the next connection its share
-// too. The line is judged only over a stretch in each second of which it brought at least
-// net::kMinBytesPerSecond: a line that stops is an outage, not a narrow line, and leaves the limit
-// alone.
+// seconds. So a download begins with kFirst files, and the line is judged over stretches of
+// kMeasure in each second of which it brought at least net::kMinBytesPerSecond: a line that stops
+// is an outage, not a narrow line, and leaves the limit alone. Where the connections get less than
+// kShare each, the limit falls to as many as the line gives kShare; where it would give a quarter
+// more than that to more, it rises to them. It rises by one for each file that came at twice a
+// share, so that a fast line has all of them at once, and
+// halves when a connection starves.
 //
 // The limit holds back new files. Closing a connection that is under way costs what its host has
 // queued for it, so connections beyond the limit are closed only while they get less than half a
@@ -33,8 +31,8 @@ class ConnectionPace {
 
   // What one connection should get of a line, at the least.
   static constexpr std::uint64_t kShare = 4 * 1024;
-  // The connections at first: a line as narrow as 64 kbit feeds one, and these few leave nothing to
-  // close when that shows.
+  // The connections at first: a line as narrow as 64 kbit feeds one, and these few leave nothing
+  // to close when that shows.
   static constexpr std::size_t kFirst = 2;
   // The stretch over which the line is judged.
   static constexpr Clock::duration kMeasure = std::chrono::seconds(4);
@@ -56,8 +54,8 @@ class ConnectionPace {
   // A connection got nothing while the others took the line.
   void OnStarved(std::size_t underWay);
 
-  // A file is stored.
-  void OnStored();
+  // A file is stored; its last attempt brought it at this pace.
+  void OnStored(std::uint64_t bytesPerSecond);
 
   // Bytes a second over the last stretch that was judged, or nothing before one.
   [[nodiscard]] std::uint64_t rate() const { return _rate; }

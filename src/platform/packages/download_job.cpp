@@ -122,7 +122,7 @@ void DownloadJob::Work(const std::stop_token& stop) {
     {
       const std::lock_guard lock(_mutex);
       --_filesUnderWay;
-      if (end == End::Stored) _pace.OnStored();
+      if (end == End::Stored) _pace.OnStored(fetch->pace);
       if (end == End::Paused) _waiting.push_front(std::move(fetch));
     }
     _changed.notify_all();
@@ -216,6 +216,7 @@ std::string DownloadJob::TryOnce(Fetch& fetch, const std::string& url, net::Tran
     if (!fetch.draft) fetch.draft = std::make_unique<BundleDraft>(_folder, bundle);
     BundleDraft& draft = *fetch.draft;
     const std::int64_t from = draft.size();
+    const Clock::time_point began = Clock::now();
     if (from < bundle.size) {
       std::vector<net::Header> headers;
       if (from > 0) {
@@ -246,6 +247,9 @@ std::string DownloadJob::TryOnce(Fetch& fetch, const std::string& url, net::Tran
         return response.error;
       }
     }
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::max<Clock::duration>(Clock::now() - began, std::chrono::milliseconds(1)));
+    fetch.pace = static_cast<std::uint64_t>((draft.size() - from) * 1000 / milliseconds.count());
     try {
       draft.Verify();
     } catch (const core::FormatError&) {

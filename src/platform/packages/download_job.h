@@ -90,6 +90,8 @@ class DownloadJob {
     bool isStarted = false;
     // The first answer's entity tag, or else its date: the rest is asked for on that condition.
     std::string validator;
+    // Bytes a second of the last attempt that brought any.
+    std::uint64_t pace = 0;
   };
 
   // An attempt's connection, while it is open. Its worker writes the atomics.

@@ -27,30 +27,30 @@ struct Line {
   ConnectionPace pace{10, now};
 };
 
-TEST(ConnectionPace, BeginsWithAFewAndOpensUpToWhatEachSecondWouldFeed) {
+TEST(ConnectionPace, BeginsWithAFewAndOpensUpAsTheLineAllows) {
   Line line;
   EXPECT_EQ(line.pace.limit(), kFirst);
-  EXPECT_EQ(line.Run(8000, 1, kFirst), kFirst);
-  EXPECT_EQ(line.Run(6 * kShare, 1, kFirst), 6u);
-  EXPECT_EQ(line.Run(1000 * 1000, 1, 6), 10u);
+  EXPECT_EQ(line.Run(1000 * 1000, 4, kFirst), 10u);
 
   Line stored;
-  for (int i = 0; i < 3; ++i) stored.pace.OnStored();
+  stored.pace.OnStored(2 * kShare - 1);
+  EXPECT_EQ(stored.pace.limit(), kFirst);
+  for (int i = 0; i < 3; ++i) stored.pace.OnStored(2 * kShare);
   EXPECT_EQ(stored.pace.limit(), kFirst + 3);
-  for (int i = 0; i < 20; ++i) stored.pace.OnStored();
+  for (int i = 0; i < 20; ++i) stored.pace.OnStored(1000 * 1000);
   EXPECT_EQ(stored.pace.limit(), 10u);
 }
 
-TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
+TEST(ConnectionPace, SettlesOnWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
   const struct {
     std::uint64_t bytesPerSecond;
     std::size_t limit;
   } cases[] = {
       {1000 * 1000, 10},     // loopback or a fast line
-      {10 * kShare, 10},     // exactly a share each
-      {10 * kShare - 1, 9},  // just short of it
+      {10 * kShare, 8},      // a share each for ten, a quarter more for eight
+      {5 * kShare, 4},       //
+      {3 * kShare, kFirst},  // no quarter to spare for a third
       {8000, 1},             // 64 kbit
-      {3 * kShare, 3},       // 96 kbit
       {0, kFirst},           // an outage is no narrow line
       {1000, kFirst},        // nor a host that trickles below the floor
   };
@@ -58,6 +58,14 @@ TEST(ConnectionPace, FallsToWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
     Line line;
     EXPECT_EQ(line.Run(bytesPerSecond, 10, 10), limit) << bytesPerSecond;
   }
+}
+
+// Without the quarter to spare, a line that feeds one would open a second, and close it again.
+TEST(ConnectionPace, OpensMoreOnlyWithAQuarterToSpare) {
+  Line line;
+  ASSERT_EQ(line.Run(8000, 5, 2), 1u);
+  EXPECT_EQ(line.Run(2 * kShare + 500, 5, 1), 1u);
+  EXPECT_EQ(line.Run(5 * kShare / 2, 5, 1), 2u);
 }
 
 // Closing a connection costs what the host has queued for it, so only those of a line that is
@@ -69,7 +77,7 @@ TEST(ConnectionPace, ClosesConnectionsBeyondTheLimitOnlyWhereTheLineIsPlainlyToo
     std::size_t toClose;
   } cases[] = {
       {8000, 10, 9},            // 64 kbit
-      {5 * kShare - 1, 10, 6},  // just short of half a share each
+      {5 * kShare - 1, 10, 7},  // just short of half a share each
       {5 * kShare, 10, 0},      // half a share each
       {3 * kShare, 3, 0},       // a few, each slow on its own
       {0, 10, 0},               // an outage
@@ -89,8 +97,8 @@ TEST(ConnectionPace, JudgesOnlyAStretchInEachSecondOfWhichTheLineMovedWithSevera
   EXPECT_TRUE(line.pace.isReceiving());
 
   Line dying;
-  ASSERT_EQ(dying.Run(45'000, 4, 10), 10u);
-  EXPECT_EQ(dying.Run(0, 1, 10), 10u);
+  ASSERT_EQ(dying.Run(45'000, 4, 10), 8u);
+  EXPECT_EQ(dying.Run(0, 1, 10), 8u);
   EXPECT_FALSE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.ToClose(10), 0u);
 
@@ -98,21 +106,9 @@ TEST(ConnectionPace, JudgesOnlyAStretchInEachSecondOfWhichTheLineMovedWithSevera
   EXPECT_EQ(alone.Run(8000, 10, 1), kFirst);
 }
 
-TEST(ConnectionPace, RisesByOneForAStoredFileOnlyWhileTheLineFeedsOneMore) {
-  Line line;
-  ASSERT_EQ(line.Run(3 * kShare, 5, 10), 3u);
-  line.pace.OnStored();
-  EXPECT_EQ(line.pace.limit(), 3u);
-
-  line.Run(4 * kShare, 5, 3);
-  line.pace.OnStored();
-  line.pace.OnStored();
-  EXPECT_EQ(line.pace.limit(), 4u);
-}
-
 TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesButKeepsOne) {
   Line line;
-  ASSERT_EQ(line.Run(1000 * 1000, 1, kFirst), 10u);
+  ASSERT_EQ(line.Run(1000 * 1000, 4, kFirst), 10u);
   line.pace.OnStarved(6);
   EXPECT_EQ(line.pace.limit(), 3u);
   line.pace.OnStarved(10);
