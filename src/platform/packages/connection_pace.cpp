@@ -23,20 +23,27 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
       RateBetween(_samples[_sampleCount - 2], _samples[_sampleCount - 1]);
   _isReceiving = lastSecond >= net::kMinBytesPerSecond;
 
-  _isSteady = now - _samples[0].first >= kMeasure;
-  for (std::size_t i = 1; i < _sampleCount && _isSteady; ++i) {
-    _isSteady = RateBetween(_samples[i - 1], _samples[i]) >= net::kMinBytesPerSecond;
+  bool hasMoved = true;
+  for (std::size_t i = 1; i < _sampleCount && hasMoved; ++i) {
+    hasMoved = RateBetween(_samples[i - 1], _samples[i]) >= net::kMinBytesPerSecond;
   }
-  if (!_isSteady) return;
-  _rate = RateBetween(_samples[0], _samples[_sampleCount - 1]);
+  if (!hasMoved) {
+    _isSteady = false;
+    return;
+  }
+  // Before the first whole stretch, what has come since the start may open more, but not close.
+  const bool isWhole = now - _samples[0].first >= kMeasure;
+  const std::uint64_t rate = RateBetween(_samples[0], _samples[_sampleCount - 1]);
   // A quarter more than the shares is asked for before more are opened, so that a line that feeds
   // a few does not swing between them.
-  const std::size_t roomy = static_cast<std::size_t>(_rate * 4 / (kShare * 5));
+  const auto roomy = static_cast<std::size_t>(rate * 4 / (kShare * 5));
   if (roomy > _limit) {
     _limit = std::min(_ceiling, roomy);
-  } else if (underWay > 1 && _rate < kShare * underWay) {
-    _limit = std::clamp<std::size_t>(_rate / kShare, 1, _limit);
+  } else if (isWhole && underWay > 1 && rate < kShare * underWay) {
+    _limit = std::clamp<std::size_t>(rate / kShare, 1, _limit);
   }
+  _isSteady = isWhole;
+  if (isWhole) _rate = rate;
 }
 
 std::size_t ConnectionPace::ToClose(std::size_t open) const {

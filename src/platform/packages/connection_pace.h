@@ -14,8 +14,9 @@ namespace packages {
 // A narrow line divided among too many connections starves some of them: each gets so little that
 // its host, or its own stall time-out, gives up on it, and a lost packet leaves it waiting for
 // seconds. So a download begins with kFirst files, and the line is judged over stretches of
-// kMeasure in each second of which it brought at least net::kMinBytesPerSecond: a line that stops
-// is an outage, not a narrow line, and leaves the limit alone. Where the connections get less than
+// kMeasure in each second of which it brought at least net::kMinBytesPerSecond, and over the
+// seconds since the start before the first such stretch, to open more only: a line that stops is
+// an outage, not a narrow line, and leaves the limit alone. Where the connections get less than
 // kShare each, the limit falls to as many as the line gives kShare; where it would give a quarter
 // more than that to more, it rises to them. It rises by one for each file that came at twice a
 // share, so that a fast line has all of them at once, and

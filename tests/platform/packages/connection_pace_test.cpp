@@ -30,7 +30,11 @@ struct Line {
 TEST(ConnectionPace, BeginsWithAFewAndOpensUpAsTheLineAllows) {
   Line line;
   EXPECT_EQ(line.pace.limit(), kFirst);
-  EXPECT_EQ(line.Run(1000 * 1000, 4, kFirst), 10u);
+  EXPECT_EQ(line.Run(1000 * 1000, 1, kFirst), 10u);
+
+  Line narrow;
+  EXPECT_EQ(narrow.Run(8000, 1, kFirst), kFirst);
+  EXPECT_EQ(narrow.Run(11'000, 1, kFirst), kFirst);
 
   Line stored;
   stored.pace.OnStored(2 * kShare - 1);
