@@ -30,6 +30,8 @@ void Run(std::vector<std::string> arguments) {
 
 // A publisher, a web server and a client that runs at 60 Hz.
 class Rig {
+  static constexpr const char* kDistribution = "PC/vob_publish/distribution";
+
  public:
   Rig() {
     Run({KEEL_PACK, "key", "--out", _folder / "key"});
@@ -45,8 +47,13 @@ class Rig {
     Pack("package", name, site(name));
   }
 
-  [[nodiscard]] fs::path site(const std::string& name) const { return _folder / "site" / name; }
-  [[nodiscard]] std::string Url(const std::string& name) const { return _nginx.Url() + '/' + name; }
+  // Each package on a host of its own, in the platform's folder that keel-pack writes.
+  [[nodiscard]] fs::path site(const std::string& name) const {
+    return _folder / "site" / name / kDistribution;
+  }
+  [[nodiscard]] std::string Url(const std::string& name) const {
+    return _nginx.Url() + '/' + name + '/' + kDistribution;
+  }
   [[nodiscard]] fs::path scratch() const { return _folder / "scratch"; }
 
   std::shared_ptr<packages::Package> Open(const std::string& name) {

@@ -34,9 +34,7 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
   // Before the first whole stretch, what has come since the start may open more, but not close.
   const bool isWhole = now - _samples[0].first >= kMeasure;
   const std::uint64_t rate = RateBetween(_samples[0], _samples[_sampleCount - 1]);
-  // A quarter more than the shares is asked for before more are opened, so that a line that feeds
-  // a few does not swing between them.
-  const auto roomy = static_cast<std::size_t>(rate * 4 / (kShare * 5));
+  const std::size_t roomy = Roomy(rate);
   if (roomy > _limit) {
     _limit = std::min(_ceiling, roomy);
   } else if (isWhole && underWay > 1 && rate < kShare * underWay) {
@@ -55,8 +53,14 @@ void ConnectionPace::OnStarved(std::size_t underWay) {
   _limit = std::max<std::size_t>(1, std::min(_limit, underWay) / 2);
 }
 
+// One connection's pace is at most what the line brings, so it is the line's pace at the least.
 void ConnectionPace::OnStored(std::uint64_t bytesPerSecond) {
-  if (bytesPerSecond >= 2 * kShare) _limit = std::min(_ceiling, _limit + 1);
+  if (bytesPerSecond < 2 * kShare) return;
+  _limit = std::min(_ceiling, std::max(_limit + 1, Roomy(bytesPerSecond)));
+}
+
+std::size_t ConnectionPace::Roomy(std::uint64_t bytesPerSecond) {
+  return static_cast<std::size_t>(bytesPerSecond * 4 / (kShare * 5));
 }
 
 std::uint64_t ConnectionPace::RateBetween(const std::pair<Clock::time_point, std::uint64_t>& from,

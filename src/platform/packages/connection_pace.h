@@ -18,9 +18,9 @@ namespace packages {
 // seconds since the start before the first such stretch, to open more only: a line that stops is
 // an outage, not a narrow line, and leaves the limit alone. Where the connections get less than
 // kShare each, the limit falls to as many as the line gives kShare; where it would give a quarter
-// more than that to more, it rises to them. It rises by one for each file that came at twice a
-// share, so that a fast line has all of them at once, and
-// halves when a connection starves.
+// more than that to more, it rises to them. A file that came at twice a share opens one more, or
+// as many as its own pace would feed, so that a fast line has all of them at once; a connection
+// that starves halves the limit.
 //
 // The limit holds back new files. Closing a connection that is under way costs what its host has
 // queued for it, so connections beyond the limit are closed only while they get less than half a
@@ -64,6 +64,9 @@ class ConnectionPace {
  private:
   static constexpr std::size_t kSamples = 5;
 
+  // As many connections as would get a share and a quarter each at this pace, so that a line
+  // that feeds a few does not swing between them.
+  [[nodiscard]] static std::size_t Roomy(std::uint64_t bytesPerSecond);
   [[nodiscard]] static std::uint64_t RateBetween(
       const std::pair<Clock::time_point, std::uint64_t>& from,
       const std::pair<Clock::time_point, std::uint64_t>& to);

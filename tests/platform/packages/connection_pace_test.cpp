@@ -41,8 +41,12 @@ TEST(ConnectionPace, BeginsWithAFewAndOpensUpAsTheLineAllows) {
   EXPECT_EQ(stored.pace.limit(), kFirst);
   for (int i = 0; i < 3; ++i) stored.pace.OnStored(2 * kShare);
   EXPECT_EQ(stored.pace.limit(), kFirst + 3);
-  for (int i = 0; i < 20; ++i) stored.pace.OnStored(1000 * 1000);
+  stored.pace.OnStored(1000 * 1000);
   EXPECT_EQ(stored.pace.limit(), 10u);
+
+  Line fast;
+  fast.pace.OnStored(10 * kShare);
+  EXPECT_EQ(fast.pace.limit(), 8u);
 }
 
 TEST(ConnectionPace, SettlesOnWhatANarrowLineFeedsAndLeavesAFastOrADeadOneAlone) {
