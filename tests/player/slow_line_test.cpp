@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class SlowLine : public PlayerFixture {
  protected:
   void SetUp() override {
+#ifdef KEEL_SANITIZED
+    GTEST_SKIP() << "A sanitized build's code is megabytes, too much for the line's time limit";
+#endif
     if (geteuid() != 0) GTEST_SKIP() << "Only root can make the network namespaces of a line";
     for (const char* tool : {"ip", "tc", "nft", "vde_switch", "wirefilter", "nginx"}) {
       if (Run({"sh", "-c", std::string("command -v ") + tool}).exitCode != 0) {

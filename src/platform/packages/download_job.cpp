@@ -166,11 +166,13 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
         const std::lock_guard lock(_mutex);
         if (!error.empty()) {
           pauseReason = connection.pauseReason;
-          if (pauseReason.empty() && isStarved(connection, Clock::now())) {
+          // Starved first, it is not charged with an attempt, also where the line has stopped
+          // since: its attempts then begin when the line stopped, as the others' do.
+          if (pauseReason.empty() && hasStarved(connection, Clock::now())) {
             pauseReason =
                 "its connection got no byte while the download's other connections "
                 "took the line";
-            _pace.OnStarved(_filesUnderWay);
+            if (_pace.isReceiving()) _pace.OnStarved(_filesUnderWay);
           }
         }
         std::erase(_connections, &connection);
@@ -305,7 +307,7 @@ void DownloadJob::PaceOnce(Clock::time_point now) {
   std::vector<Connection*> open;
   for (Connection* connection : _connections) {
     if (!connection->pauseReason.empty()) continue;
-    if (isStarved(*connection, now)) {
+    if (_pace.isReceiving() && hasStarved(*connection, now)) {
       connection->pauseReason = core::Format(
           "this connection got no byte for {0} s while the download's other connections took the "
           "line",
@@ -330,10 +332,9 @@ void DownloadJob::PaceOnce(Clock::time_point now) {
   }
 }
 
-bool DownloadJob::isStarved(const Connection& connection, Clock::time_point now) const {
+bool DownloadJob::hasStarved(const Connection& connection, Clock::time_point now) const {
   const std::chrono::milliseconds starvation = StarvationTime(_options);
-  return _connections.size() > 1 && _pace.isReceiving() &&
-         now - connection.lastByteAt.load() >= starvation &&
+  return _connections.size() > 1 && now - connection.lastByteAt.load() >= starvation &&
          _meter->load() - connection.meterAtLastByte >= BytesIn(starvation);
 }
 

@@ -123,7 +123,9 @@ class DownloadJob {
   void Pace(const std::stop_token& stop);
   // Call it with the mutex held.
   void PaceOnce(Clock::time_point now);
-  [[nodiscard]] bool isStarved(const Connection& connection, Clock::time_point now) const;
+  // It got nothing for a while during which the others took the line. Only while the line still
+  // moves is that worth closing it for; a line that has stopped since may have stopped it too.
+  [[nodiscard]] bool hasStarved(const Connection& connection, Clock::time_point now) const;
 
   void CommitBatches();
   void Commit(std::vector<std::unique_ptr<BundleDraft>> batch);
