@@ -120,7 +120,8 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
 // The time-out is a window over which the bytes must average a floor: a slow line that moves gets
 // through, also when it takes several windows, and a host that trickles fails each attempt in
 // about one window, although its bytes come more often than the time-out, also when its first
-// window brought plenty.
+// window brought plenty. A retry asks for the rest, which trickles from its first byte on, so each
+// window is longer than the second between two bytes of the trickle.
 TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
@@ -130,7 +131,7 @@ TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
     const char* reason;
   } cases[] = {
       {{.body = bundle, .bytesPerSecond = 1}, 1500ms, "less than 1024 bytes a second"},
-      {{.body = bundle, .bytesPerSecond = 1, .fastBytes = 16 * 1024}, 1s, "less than 1024"},
+      {{.body = bundle, .bytesPerSecond = 1, .fastBytes = 16 * 1024}, 1500ms, "less than 1024"},
       {{.body = bundle, .bytesPerSecond = 32 * 1024}, 300ms, ""},
   };
   for (const auto& [reply, timeout, reason] : cases) {
