@@ -194,6 +194,23 @@ TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
   EXPECT_THAT(Finish(downloader)->error(), HasSubstr("stopped sending"));
 }
 
+// Long before its own time-out, a connection that gets nothing while the others take the line is
+// closed and its file asks for the rest later, which is no attempt. The others, whose bytes come
+// in pieces, go on.
+TEST_F(Downloads, PauseAConnectionThatStarvesAndGoOnWithItsRestWithoutAnAttempt) {
+  Prepare(2);
+  const std::string stalled = ReadText(site / files["0"]);
+  server.On(files["0"], {{.body = stalled, .fault = Fault::Stall}, {.body = stalled}});
+  server.On(files["1"], {{.body = ReadText(site / files["1"]), .bytesPerSecond = 8 * 1024}});
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0, .timeout = 6s}))->error(), "");
+  const auto requests = server.requests(files["0"]);
+  ASSERT_THAT(requests, SizeIs(2));
+  EXPECT_EQ(requests[1].headers.at("Range"), "bytes=" + std::to_string(stalled.size() / 2) + "-");
+  EXPECT_THAT(server.requests(files["1"]), SizeIs(1));
+  EXPECT_THAT(console.infos(), Contains(AllOf(HasSubstr(files["0"] + " is paused at byte"),
+                                              HasSubstr("took the line"))));
+}
+
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
   Prepare(2);
   UseHosts(server.Url("/main"), server.Url("/spare"));
