@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "launch/version/patch_config.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/engine/settings.h"
 #include "platform/packages/file_names.h"
@@ -41,10 +42,15 @@ struct KeelPack : PackageFixture {
     return Run(arguments);
   }
 
-  // The code assets, and the metadata container of no images.
+  // An assembly that the build made, as in "release-2/Hotfix".
+  static std::string Code(const std::string& name) {
+    return ReadText(KEEL_TEST_CODE "/" + name + ".dll.bytes");
+  }
+
+  // The code assets of release 1, and the metadata container of no images.
   void WriteCode() {
     for (const std::string name : {"PBLib", "DataBase", "Combat", "Hotfix"}) {
-      WriteText(codeFolder / (name + ".dll.bytes"), name);
+      WriteText(codeFolder / (name + ".dll.bytes"), Code("code/" + name));
     }
     ASSERT_EQ(Run({"container", "--out", codeFolder}), "");
   }
@@ -65,9 +71,8 @@ TEST_F(KeelPack, WritesReleasesThatAClientFollowsFromAStaticWebServer) {
   const std::string code = "Assets/RawResources/HotFix/Hotfix.dll.bytes";
   const std::string oddName = "图 片/" + std::string(200, 'n') + "?#%.png";
   WriteCode();
-  WriteText(assets / code, "code 1");
   WriteText(assets / oddName, "picture");
-  WriteText(assets / ".empty", "");
+  WriteText(assets / "empty", "");
   WriteText(assets / "Music/theme", "tune");
   WriteText(appFolder / "settings.json", R"({"other": 1})");
   const Arguments tags = {"--tag", "Music/=Optional"};
@@ -86,7 +91,8 @@ TEST_F(KeelPack, WritesReleasesThatAClientFollowsFromAStaticWebServer) {
       [&](const std::string& file, std::int64_t) { fetched.push_back(file); });
 
   for (const std::string version : {"2", "3"}) {
-    WriteText(assets / code, "code " + version);
+    const std::string release = Code("release-" + version + "/Hotfix");
+    WriteText(assets / code, release);
     Pack("package", version, site, tags);
     fetched.clear();
     ASSERT_EQ(Restart(), "");
@@ -96,8 +102,8 @@ TEST_F(KeelPack, WritesReleasesThatAClientFollowsFromAStaticWebServer) {
     EXPECT_THAT(fetched, SizeIs(version == "2" ? 2 : 1));
     EXPECT_THAT(fetched, Contains(EndsWith("bytes.rawfile")));
     EXPECT_THAT(CachedFiles(), SizeIs(2));
-    EXPECT_EQ(Load(code), "code " + version);
-    EXPECT_EQ(Load(oddName) + Load(".empty") + Load("Music/theme"), "picturetune");
+    EXPECT_EQ(Load(code), release);
+    EXPECT_EQ(Load(oddName) + Load("empty") + Load("Music/theme"), "picturetune");
   }
 }
 
@@ -116,6 +122,8 @@ TEST_F(KeelPack, SaysWhatIsWrongAndPublishesNothing) {
   EXPECT_THAT(Pack("package", "1", site), HasSubstr("does not exist"));
   core::CreateFolders(assets);
   EXPECT_THAT(Pack("package", "1", site), HasSubstr("holds no files"));
+  WriteText(assets / ".DS_Store", "");
+  EXPECT_THAT(Pack("package", "1", site), HasSubstr("holds no files that are not hidden"));
   WriteText(assets / "a", "a");
   EXPECT_THAT(Pack("package", "../1", site), HasSubstr("The version \"../1\" must be"));
   EXPECT_THAT(Pack("package", "1", site, {"--tag", "Music"}), HasSubstr("PREFIX=TAG"));
@@ -134,7 +142,7 @@ TEST_F(KeelPack, WritesAHostsReleasesOnlyWhereClientsLookForThem) {
   const fs::path root = folder / "site";
   for (const fs::path& out :
        {root, root / "PC", root / "vob_publish/distribution", root / "pc/vob_publish/distribution",
-        root / "Linux/vob_publish/distribution",
+        root / "Linux/vob_publish/distribution", root / "PC/x/distribution",
         root / "PC/vob_publish/distribution/DefaultPackage"}) {
     EXPECT_EQ(Pack("package", "1", out),
               "failed: keel-pack: " + out.string() +
@@ -151,6 +159,17 @@ TEST_F(KeelPack, WritesAHostsReleasesOnlyWhereClientsLookForThem) {
   }
   fs::current_path(site);
   EXPECT_THAT(Pack("package", "1", "."), HasSubstr("DefaultPackage 1: 6 assets"));
+
+  // A shipped copy holds the application's settings, which no host should publish.
+  const Names served = FilesIn(site);
+  for (const fs::path& out : {site, site / "app", fs::path(".")}) {
+    EXPECT_EQ(Pack("ship", "1", out),
+              "failed: keel-pack: " + out.string() + " is in a host's folder, " + site.string() +
+                  ", where whatever lies is public: give --out the application's packaged data, "
+                  "and publish to the host's folder with package\n");
+  }
+  EXPECT_EQ(FilesIn(site), served);
+  EXPECT_THAT(Pack("ship", "1", root / "PC/app"), HasSubstr("DefaultPackage 1: 6 assets"));
 }
 
 TEST_F(KeelPack, SignsOnlyWithAPrivateKeyFile) {
@@ -225,15 +244,18 @@ TEST_F(KeelPack, RefusesAnotherKeyThanTheHostsReleasesWereSignedWith) {
   EXPECT_EQ(ReadText(site / "packagePublicKey"), publicKey + "\n");
 }
 
-// A damaged record names no key, but every release in the folder is still checked against this
-// one, and packing with the host's own key writes the record again.
+// A damaged record, or one of a key that signed none of the releases, names no key, but every
+// release in the folder is still checked against this one, and packing with the host's own key
+// writes the record again.
 TEST_F(KeelPack, ADamagedRecordOfTheHostsKeyPassesNoOtherKeyAndIsWrittenAgain) {
   WriteCode();
   ASSERT_THAT(Pack("package", "1", site), HasSubstr("public key " + publicKey));
   const fs::path signingKey = key;
   const fs::path otherKey = folder / "other.key";
-  ASSERT_THAT(Run({"key", "--out", otherKey}), Not(StartsWith("failed")));
-  for (const std::string& damaged : {std::string("not a key\n"), publicKey.substr(4) + "\n"}) {
+  const std::string otherPublicKey{core::Trim(Run({"key", "--out", otherKey}))};
+  // The last is a key, but not the one that signed the releases.
+  for (const std::string& damaged :
+       {std::string("not a key\n"), publicKey.substr(4) + "\n", otherPublicKey + "\n"}) {
     WriteText(site / "packagePublicKey", damaged);
     const Names written = FilesIn(site);
     key = otherKey;
@@ -277,8 +299,10 @@ TEST_F(KeelPack, RefusesToShipAnotherKeyThanTheApplicationRecords) {
 
   // A key changed on purpose, as the refusal says.
   key = folder / "other.key";
-  WriteText(settings, R"({"packagePublicKey": "not a key", "other": 1})");
-  EXPECT_THAT(Pack("ship", "2", appFolder), HasSubstr("public key " + otherKey));
+  for (const std::string recorded : {R"("not a key")", "5"}) {
+    WriteText(settings, R"({"packagePublicKey": )" + recorded + R"(, "other": 1})");
+    EXPECT_THAT(Pack("ship", "2", appFolder), HasSubstr("public key " + otherKey)) << recorded;
+  }
   WriteText(settings, R"({"other": 1})");
   EXPECT_THAT(Pack("ship", "3", appFolder), HasSubstr("public key " + otherKey));
   EXPECT_EQ(core::ParseJson(ReadText(settings)),
@@ -397,6 +421,121 @@ TEST_F(KeelPack, WritesNoManifestThatAClientWouldRefuse) {
   }
   EXPECT_FALSE(fs::exists(site));
   EXPECT_NO_THROW(publish("a/b c/.d/..e"));
+}
+
+TEST_F(KeelPack, RefusesCodeThatNoClientCouldLoad) {
+  WriteCode();
+  const fs::path combat = codeFolder / "Combat.dll.bytes";
+  const fs::path hotfix = codeFolder / "Hotfix.dll.bytes";
+  const std::string remedy = ": put there the {0} that keel_add_assembly builds";
+  struct Fault {
+    fs::path file;
+    std::string bytes;
+    std::string refusal;
+  };
+  const Fault faults[] = {
+      {hotfix, Code("missing/Hotfix"),
+       "it needs game::Score(int), which is defined neither by PBLib, DataBase and Combat, which "
+       "load before it, nor by libkeel or the system's libraries: define it, or link Hotfix with "
+       "what defines it"},
+      {hotfix, "using System;\n", "the bytes are not a shared object" + remedy},
+      {hotfix, Code("code/Hotfix").substr(0, 4096), "the shared object is truncated" + remedy},
+      {combat, "", "it is empty" + remedy},
+      {hotfix, Code("newer/Hotfix"),
+       "it was built for interface version 2, not 1: build it against the Keel that this "
+       "keel-pack comes with"},
+      // Had it loaded in keel-pack's own process, keel-pack would have ended with it.
+      {combat, Code("crashing/Combat"),
+       "it ended the process that loaded it, with signal 6 (Aborted): a constructor in it, or in "
+       "what it links, fails as it loads"},
+  };
+  for (const auto& [file, bytes, refusal] : faults) {
+    SCOPED_TRACE(refusal);
+    const std::string good = ReadText(file);
+    WriteText(file, bytes);
+    const std::string location = "Assets/RawResources/HotFix/" + file.filename().string();
+    const std::string line = "failed: keel-pack: No client could load " + location + ": " +
+                             core::Format(refusal, file.filename()) + "\n";
+    EXPECT_EQ(Pack("package", "1", site), line);
+    EXPECT_EQ(Pack("ship", "1", appFolder), line);
+    EXPECT_FALSE(fs::exists(site));
+    EXPECT_FALSE(fs::exists(shippedFolder));
+    EXPECT_EQ(ReadText(appFolder / "settings.json"), "{}");
+    WriteText(file, good);
+  }
+
+  // Each assembly calls the one before it, libkeel and the standard library, and prints as it
+  // loads: none of that reaches keel-pack's line.
+  EXPECT_EQ(Pack("package", "1", site), "DefaultPackage 1: 6 assets, written to " + site.string() +
+                                            "; clients verify it with the public key " + publicKey +
+                                            "\n");
+}
+
+TEST_F(KeelPack, RefusesToMoveAHostBackToAnOlderVersion) {
+  WriteCode();
+  WriteText(assets / "a", "a");
+  ASSERT_THAT(Pack("package", "3", site), HasSubstr("DefaultPackage 3: 7 assets"));
+  const Names written = FilesIn(site);
+  for (const std::string older : {"1", "2.9", "02"}) {
+    EXPECT_EQ(Pack("package", older, site),
+              "failed: keel-pack: " + site.string() + " serves version 3 of DefaultPackage, and " +
+                  older + " is older: every client would be moved back to " + older +
+                  ". To go back to the content of " + older +
+                  ", pack it as a new version, higher than 3\n");
+  }
+  EXPECT_EQ(FilesIn(site), written);
+  EXPECT_EQ(ReadText(site / "DefaultPackage.version"), "3");
+
+  // Packing the served release again changes nothing; numbers compare as numbers; each package
+  // has a version of its own.
+  EXPECT_THAT(Pack("package", "3", site), HasSubstr("DefaultPackage 3: 7 assets"));
+  EXPECT_EQ(FilesIn(site), written);
+  for (const std::string newer : {"4", "10", "10.0.1"}) {
+    EXPECT_THAT(Pack("package", newer, site), HasSubstr("DefaultPackage " + newer + ": 7 assets"));
+  }
+  EXPECT_THAT(Pack("package", "9", site), HasSubstr("serves version 10.0.1 of DefaultPackage"));
+  EXPECT_THAT(Pack("package", "1", site, {"--name", "Extra"}), HasSubstr("Extra 1: 7 assets"));
+}
+
+TEST_F(KeelPack, RefusesATagThatMatchesNoAsset) {
+  WriteCode();
+  WriteText(assets / "Assets/RawResources/Levels/1.txt", "level");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Assets/RawResource/Levels/", "Assets/RawResources/Levels/"},
+      {"assets/rawresources/levels/", "Assets/RawResources/Levels/"},
+      {"Assets/Txt/", "Assets/"},
+  };
+  for (const auto& [prefix, nearest] : cases) {
+    EXPECT_EQ(Pack("package", "1", site, {"--tag", prefix + "=HD"}),
+              "failed: keel-pack: The --tag prefix \"" + prefix +
+                  "\" matches no asset: no location under --assets begins with it; the nearest "
+                  "folder is \"" +
+                  nearest + "\". Give a prefix of the locations to tag HD\n");
+  }
+  EXPECT_FALSE(fs::exists(site));
+
+  for (const std::string prefix : {"Assets/RawResources/Levels/", "Assets/RawResources/Levels/1"}) {
+    EXPECT_THAT(Pack("package", "1", site, {"--tag", prefix + "=HD"}),
+                HasSubstr("DefaultPackage 1: 7 assets"));
+  }
+}
+
+TEST_F(KeelPack, LeavesHiddenFilesOut) {
+  WriteCode();
+  for (const std::string hidden :
+       {"Assets/.DS_Store", "Assets/RawResources/Levels/.tile_01.bin.swp", ".git/config"}) {
+    WriteText(assets / hidden, "hidden");
+  }
+  WriteText(assets / "Assets/RawResources/Levels/tile_01.bin", "tile");
+  EXPECT_THAT(Pack("package", "1", site),
+              HasSubstr("DefaultPackage 1: 7 assets (3 hidden files left out), written to"));
+  const std::string manifest = ReadText(site / "DefaultPackage_1.manifest");
+  EXPECT_THAT(manifest, HasSubstr("\"Assets/RawResources/Levels/tile_01.bin\""));
+  for (const std::string name : {".DS_Store", ".tile_01", ".git"}) {
+    EXPECT_THAT(manifest, Not(HasSubstr(name)));
+  }
+  fs::remove_all(assets / ".git");
+  EXPECT_THAT(Pack("ship", "1", appFolder), HasSubstr("7 assets (2 hidden files left out)"));
 }
 
 }  // namespace

@@ -10,4 +10,8 @@ namespace pack {
 // in a platform's folder. Only the names in the path count; a link in it is not followed.
 void ExpectHostFolder(const std::filesystem::path& folder);
 
+// Throws ArgumentError when the folder is a platform's folder or lies in one: whatever is written
+// there is public.
+void ExpectOutsideHostFolders(const std::filesystem::path& folder);
+
 }  // namespace pack

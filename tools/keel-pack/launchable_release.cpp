@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "launch/config/asset_config.h"
-#include "launch/hotfix/hotfix_loader.h"
 #include "launch/hotfix/native_resource_engine.h"
 #include "platform/core/error.h"
 #include "platform/core/format.h"
@@ -47,12 +46,9 @@ Shortfall ShortfallOf(std::span<const std::string_view> names,
 void ExpectLaunchable(const std::string& package, const std::set<std::string>& locations,
                       const TagsOfLocation& tagsOf) {
   if (package != AssetConfig::DefaultAssetPackage) return;
-  static constexpr std::array<std::string_view, 4> kCode = {
-      HotfixLoader::ProtoDlls, HotfixLoader::ConfigDlls, HotfixLoader::BattleDlls,
-      HotfixLoader::GameDlls};
   static constexpr std::array<std::string_view, 2> kContainer = {HotfixLoader::AotDlls,
                                                                  HotfixLoader::AotElements};
-  const Shortfall code = ShortfallOf(kCode, locations, tagsOf);
+  const Shortfall code = ShortfallOf(kCodeAssets, locations, tagsOf);
   const Shortfall container = ShortfallOf(kContainer, locations, tagsOf);
   std::string notCore = code.notCore;
   if (!container.notCore.empty()) Note(notCore, container.notCore);

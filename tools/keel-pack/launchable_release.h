@@ -1,11 +1,20 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "launch/hotfix/hotfix_loader.h"
+
 namespace pack {
+
+// The code assets, in the order in which a client loads them.
+inline constexpr std::array<std::string_view, 4> kCodeAssets = {
+    FrameWork::HotfixLoader::ProtoDlls, FrameWork::HotfixLoader::ConfigDlls,
+    FrameWork::HotfixLoader::BattleDlls, FrameWork::HotfixLoader::GameDlls};
 
 // The tags of an asset, by its location.
 using TagsOfLocation = std::function<std::vector<std::string>(const std::string&)>;

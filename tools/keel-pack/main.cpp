@@ -10,6 +10,7 @@
 #include "keel-pack/metadata_container.h"
 #include "keel-pack/packaged_data.h"
 #include "keel-pack/release_writer.h"
+#include "keel-pack/served_version.h"
 #include "launch/config/asset_config.h"
 #include "platform/codec/ed25519.h"
 #include "platform/codec/text_encoding.h"
@@ -40,6 +41,7 @@ void WriteRelease(ReleaseArguments arguments, Target target) {
         "Everything under --assets is published: keep --key and --out elsewhere");
   }
   if (target == Target::Host) pack::ExpectHostFolder(arguments.out);
+  if (target == Target::Shipped) pack::ExpectOutsideHostFolders(arguments.out);
   for (const std::string& rule : arguments.tagRules) {
     const auto [prefix, tag] = core::SplitOnce(rule, '=');
     if (tag.empty()) throw core::ArgumentError("--tag takes PREFIX=TAG, not " + rule);
@@ -49,14 +51,21 @@ void WriteRelease(ReleaseArguments arguments, Target target) {
   const core::Bytes publicKey = codec::ed25519::PublicKeyOf(key);
   if (target == Target::Host) pack::ExpectHostKey(arguments.out, publicKey);
   if (target == Target::Shipped) pack::ExpectPublicKey(arguments.out, publicKey);
+  if (target == Target::Host) {
+    pack::ExpectNotOlderThanServed(arguments.out, arguments.release.package,
+                                   arguments.release.version);
+  }
   pack::ReleaseWriter writer(arguments.release, target, arguments.out);
-  writer.AddFolder(arguments.assets);
+  const std::size_t hidden = writer.AddFolder(arguments.assets);
   writer.Finish(key);
   if (target == Target::Host) pack::RecordHostKey(arguments.out, publicKey);
+  const std::string leftOut =
+      hidden == 0 ? ""
+                  : core::Format(" ({0} hidden file{1} left out)", hidden, hidden == 1 ? "" : "s");
   std::cout << core::Format(
-      "{0} {1}: {2} assets, written to {3}; clients verify it with the public key {4}\n",
-      arguments.release.package, arguments.release.version, writer.bundles().size(), arguments.out,
-      codec::ToBase64(publicKey));
+      "{0} {1}: {2} assets{3}, written to {4}; clients verify it with the public key {5}\n",
+      arguments.release.package, arguments.release.version, writer.bundles().size(), leftOut,
+      arguments.out, codec::ToBase64(publicKey));
 }
 
 void AddReleaseCommand(CLI::App& app, const std::string& name, const std::string& purpose,

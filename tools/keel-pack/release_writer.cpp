@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "keel-pack/launchable_release.h"
+#include "keel-pack/loadable_code.h"
 #include "keel-pack/packaged_data.h"
 #include "launch/config/asset_config.h"
 #include "launch/packages/bundle_streams.h"
@@ -85,6 +86,48 @@ void ExpectLocation(const std::string& location) {
   }
 }
 
+char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Edits that turn one text into the other, with a change of case as half an edit.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = 2 * j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = 2 * i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const char x = a[i - 1];
+      const char y = b[j - 1];
+      const std::size_t change = x == y ? 0 : LowerCase(x) == LowerCase(y) ? 1 : 2;
+      const std::size_t next = std::min({row[j] + 2, row[j - 1] + 2, diagonal + change});
+      diagonal = row[j];
+      row[j] = next;
+    }
+  }
+  return row[b.size()];
+}
+
+// The folder of the locations, with its ending "/", whose path is nearest to the text.
+std::optional<std::string> NearestFolder(std::string_view text,
+                                         const std::set<std::string>& locations) {
+  std::set<std::string> folders;
+  for (const std::string& location : locations) {
+    for (std::size_t end = location.find('/'); end != std::string::npos;
+         end = location.find('/', end + 1)) {
+      folders.insert(location.substr(0, end + 1));
+    }
+  }
+  std::optional<std::string> nearest;
+  std::size_t nearestDistance = 0;
+  for (const std::string& folder : folders) {
+    const std::size_t distance = Distance(text, folder);
+    if (nearest && distance >= nearestDistance) continue;
+    nearest = folder;
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
 }  // namespace
 
 ReleaseWriter::ReleaseWriter(Release release, Target target, const fs::path& folder)
@@ -139,17 +182,22 @@ const BundleInfo& ReleaseWriter::Add(const std::string& location, core::ByteView
   return _bundles.emplace_back(std::move(bundle));
 }
 
-void ReleaseWriter::AddFolder(const fs::path& assets) {
-  const std::set<std::string> locations = AssetLocations(assets);
-  if (locations.empty()) throw core::ArgumentError(core::Format("{0} holds no files", assets));
+std::size_t ReleaseWriter::AddFolder(const fs::path& assets) {
+  const auto [locations, hidden] = FindAssets(assets);
+  if (locations.empty()) {
+    throw core::ArgumentError(core::Format("{0} holds no files that are not hidden", assets));
+  }
+  ExpectEachTagMatches(locations);
   ExpectLaunchable(_release.package, locations,
                    [this](const std::string& location) { return TagsOf(location); });
+  ExpectLoadableCode(_release.package, assets);
   std::ranges::for_each(locations, ExpectLocation);
   if (locations.size() > packages::Manifest::kMaxBundles) {
     throw core::ArgumentError(core::Format("{0} holds more than the {1} assets of one release",
                                            assets, packages::Manifest::kMaxBundles));
   }
   for (const std::string& location : locations) Add(location, core::ReadFile(assets / location));
+  return hidden;
 }
 
 void ReleaseWriter::Finish(core::ByteView privateKey) {
@@ -181,6 +229,19 @@ std::vector<std::string> ReleaseWriter::TagsOf(const std::string& location) cons
     if (location.starts_with(prefix)) tags = given;
   }
   return tags;
+}
+
+void ReleaseWriter::ExpectEachTagMatches(const std::set<std::string>& locations) const {
+  for (const auto& [prefix, tags] : _release.tags) {
+    const auto match = locations.lower_bound(prefix);
+    if (match != locations.end() && match->starts_with(prefix)) continue;
+    const std::optional<std::string> nearest = NearestFolder(prefix, locations);
+    throw core::ArgumentError(core::Format(
+        "The --tag prefix {0} matches no asset: no location under --assets begins with it{1}. Give "
+        "a prefix of the locations to tag {2}",
+        Quoted(prefix), nearest ? "; the nearest folder is " + Quoted(*nearest) : "",
+        core::Join(tags, " and ")));
+  }
 }
 
 // A client never looks for other bundles among the shipped ones.
@@ -233,13 +294,22 @@ void ReleaseWriter::RefuseReusedVersion(const std::string& difference) const {
                    _filesFolder, _release.version, _release.package, difference));
 }
 
-std::set<std::string> AssetLocations(const fs::path& assets) {
-  std::set<std::string> locations;
-  for (const fs::directory_entry& entry :
-       fs::recursive_directory_iterator(assets, fs::directory_options::follow_directory_symlink)) {
-    if (!entry.is_directory()) locations.insert(entry.path().lexically_relative(assets));
+AssetFiles FindAssets(const fs::path& assets) {
+  AssetFiles files;
+  for (auto entry = fs::recursive_directory_iterator(
+           assets, fs::directory_options::follow_directory_symlink);
+       entry != fs::recursive_directory_iterator(); ++entry) {
+    const fs::path relative = entry->path().lexically_relative(assets);
+    const bool hidden = std::ranges::any_of(
+        relative, [](const fs::path& name) { return name.native().starts_with('.'); });
+    if (entry->is_directory()) continue;
+    if (hidden) {
+      ++files.hidden;
+    } else {
+      files.locations.insert(relative);
+    }
   }
-  return locations;
+  return files;
 }
 
 core::Bytes SignManifest(std::string_view body, core::ByteView privateKey) {

@@ -34,9 +34,11 @@ class ReleaseWriter {
 
   // Packs one asset into a bundle of its own. The location must be a valid asset path.
   const packages::BundleInfo& Add(const std::string& location, core::ByteView bytes);
-  // Adds every file under the folder, located by its relative path. It must hold what a client
-  // needs to launch the release, tagged so that a client has it at start.
-  void AddFolder(const std::filesystem::path& assets);
+  // Adds every file under the folder that is not hidden, located by its relative path, and returns
+  // how many hidden files it left out. It must hold what a client needs to launch the release,
+  // tagged so that a client has it at start, and code that loads; each tag's prefix must match an
+  // asset.
+  [[nodiscard]] std::size_t AddFolder(const std::filesystem::path& assets);
 
   // Writes the manifest and, last of all, the version file, so that a host that is being read never
   // names a release of which something is missing. Refuses a manifest that a client would refuse. A
@@ -48,6 +50,8 @@ class ReleaseWriter {
 
  private:
   [[nodiscard]] std::vector<std::string> TagsOf(const std::string& location) const;
+  // Refuses a prefix of --tag that matches none of the locations, naming the nearest folder.
+  void ExpectEachTagMatches(const std::set<std::string>& locations) const;
   [[nodiscard]] bool Includes(const packages::BundleInfo& bundle) const;
   [[nodiscard]] std::string ManifestBody() const;
   // The first way in which this release differs from what the folder holds of its version, added
@@ -67,8 +71,15 @@ class ReleaseWriter {
   std::optional<packages::Manifest> _earlier;
 };
 
-// The relative path of every file under the folder, as a location.
-[[nodiscard]] std::set<std::string> AssetLocations(const std::filesystem::path& assets);
+// The files under a folder of assets. A file is hidden when its name, or that of a folder on its
+// way, begins with a dot, as editors' swap files and the desktop's folder records do.
+struct AssetFiles {
+  // The relative path of every file that is not hidden, as a location.
+  std::set<std::string> locations;
+  std::size_t hidden = 0;
+};
+
+[[nodiscard]] AssetFiles FindAssets(const std::filesystem::path& assets);
 
 // The manifest file for a body.
 [[nodiscard]] core::Bytes SignManifest(std::string_view body, core::ByteView privateKey);
