@@ -7,7 +7,9 @@
 namespace Tarn::Serialization {
 
 ByteArray::ByteArray(core::Bytes bytes) {
-  if (!std::in_range<int>(bytes.size())) throw SerializationError();
+  if (!std::in_range<int>(bytes.size())) {
+    throw SerializationError("An array of 2 GiB or more does not fit in a buffer");
+  }
   const auto owner = std::make_shared<core::Bytes>(std::move(bytes));
   _data = {owner, owner->data()};
   _size = static_cast<int>(owner->size());

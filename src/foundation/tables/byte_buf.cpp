@@ -31,11 +31,25 @@ ByteBuf ByteBuf::FromString(std::string_view value) {
   return ByteBuf(std::move(bytes));
 }
 
-void ByteBuf::Fail() { throw SerializationError(); }
+void ByteBuf::Fail(const std::string& reason) { throw SerializationError(reason); }
+
+void ByteBuf::FailShort(std::string_view what, int size) const {
+  if (Wide(_readerIndex) > Wide(_writerIndex) || Wide(_writerIndex) > Wide(Capacity())) {
+    throw SerializationError(core::Format(
+        "Cannot read {0}: the read index {1} and the write index {2} do not lie in the array of "
+        "{3} bytes",
+        what, _readerIndex, _writerIndex, Capacity()));
+  }
+  const std::int64_t remaining = std::int64_t{_writerIndex} - _readerIndex;
+  const std::uint64_t needed = Wide(size);
+  throw SerializationError(core::Format(
+      "Cannot read {0} at offset {1}: it needs {2} byte{3}, and {4} remain", what, _readerIndex,
+      needed, needed == 1 ? "" : "s", std::max<std::int64_t>(remaining, 0)));
+}
 
 core::ByteView ByteBuf::Unread() const {
   const int size = Size();
-  return {Peek(size), static_cast<std::size_t>(size)};
+  return {Peek(size, "the unread bytes"), static_cast<std::size_t>(size)};
 }
 
 void ByteBuf::DiscardReadBytes() {

@@ -46,8 +46,9 @@ using FieldValue =
 // A growable buffer with a read and a write position, in the format of docs/binary-tables.md. One
 // thread at a time.
 //
-// Reading past the write position throws SerializationError. The indices may be set to anything,
-// but an access that they would lead out of the array throws the same. Any write may move the
+// Reading past the write position throws SerializationError, which says what was being read, at
+// which offset, and how many bytes were left. The indices may be set to anything, but an access
+// that they would lead out of the array throws the same. Any write may move the
 // unread bytes to the front, so a position that is kept across a write must be relative to
 // ReaderIndex.
 //
@@ -248,11 +249,12 @@ class ByteBuf final : public core::Object {
  private:
   static constexpr int MIN_CAPACITY = 16;
 
-  [[noreturn]] static void Fail();
+  [[noreturn]] static void Fail(const std::string& reason);
   [[noreturn]] static void FailUnknownObject(const std::string& text);
+  [[noreturn]] void FailShort(std::string_view what, int size) const;
 
   static int Narrow(std::int64_t value) {
-    if (value != static_cast<int>(value)) Fail();
+    if (value != static_cast<int>(value)) Fail("A size or an index does not fit in 32 bits");
     return static_cast<int>(value);
   }
 
@@ -269,12 +271,13 @@ class ByteBuf final : public core::Object {
   }
 
   // Every access to the array is checked by Holds or Fits, most of them through these.
-  [[nodiscard]] const std::uint8_t* Peek(int size) const {
-    if (!Holds(size)) Fail();
+  // `what` names the value for an error, as in "a float".
+  [[nodiscard]] const std::uint8_t* Peek(int size, std::string_view what) const {
+    if (!Holds(size)) FailShort(what, size);
     return _bytes.data() + _readerIndex;
   }
-  const std::uint8_t* Take(int size) {
-    const std::uint8_t* start = Peek(size);
+  const std::uint8_t* Take(int size, std::string_view what) {
+    const std::uint8_t* start = Peek(size, what);
     _readerIndex += size;
     return start;
   }
@@ -295,7 +298,7 @@ class ByteBuf final : public core::Object {
   template <class T>
   T Get() {
     T x;
-    std::memcpy(&x, Take(sizeof x), sizeof x);
+    std::memcpy(&x, Take(sizeof x, "a fixed-width value"), sizeof x);
     return x;
   }
 

@@ -94,7 +94,7 @@ FieldValue ByteBuf::ReadObjectWithFieldTag() {
 void ByteBuf::SkipUnknownField(int tagId) {
   const int tag = tagId & kTagBits;
   if (const int width = FixedWidthOf(tag)) {
-    Take(width);
+    Take(width, "a skipped field");
   } else if (tag == kInt) {
     ReadInt();
   } else if (tag == kLong) {
@@ -102,11 +102,11 @@ void ByteBuf::SkipUnknownField(int tagId) {
   } else if (tag == kShort) {
     ReadShort();
   } else if (tag == kString || (tag >= kBytes && tag <= kLastSized)) {
-    Take(ReadSize());
+    Take(ReadSize(), "a skipped field");
   } else if (tag == kOptionalSized) {
-    if (ReadSize() != 0) Take(ReadSize());
+    if (ReadSize() != 0) Take(ReadSize(), "a skipped field");
   } else {
-    Fail();
+    Fail("unknown support field tag");
   }
 }
 

@@ -16,11 +16,11 @@ int ByteBuf::BeginWriteSegment() {
 }
 
 void ByteBuf::EndWriteSegment(int oldSize) {
-  if (oldSize < 0 || oldSize >= Size()) Fail();
+  if (oldSize < 0 || oldSize >= Size()) Fail("No segment was begun there");
   const auto size = static_cast<std::uint32_t>(Size() - oldSize - 1);
   const int length = compact::LengthOf(size);
   if (length > kMaxSizeLength) throw SerializationError("exceed max segment size");
-  if (!Holds(Size())) Fail();
+  if (!Holds(Size())) FailShort("a segment", Size());
 
   std::uint8_t* displaced = Extend(length - 1);
   std::uint8_t* start = _bytes.data() + _readerIndex + oldSize;
@@ -32,7 +32,7 @@ ByteBuf::Segment ByteBuf::ReadSegment() {
   const int length = compact::LengthFromHead(ReadByte());
   const int startIndex = _readerIndex;
   if (length > kMaxSizeLength) throw SerializationError("exceed max size");
-  if (!Holds(length - 1)) Fail();
+  if (!Holds(length - 1)) FailShort("the size of a segment", length - 1);
 
   std::uint8_t* content = _bytes.data() + startIndex;
   std::array<std::uint8_t, compact::kWindow> window{};
@@ -65,7 +65,7 @@ void ByteBuf::LeaveSegment(SegmentSaveState saveState) {
 
 EDeserializeError ByteBuf::TryDeserializeInplaceByteBuf(int maxSize, ByteBuf& inplaceTempBody) {
   if (Empty()) return EDeserializeError::NOT_ENOUGH;
-  const int length = compact::LengthFromHead(*Peek(1));
+  const int length = compact::LengthFromHead(*Peek(1, "the size of a body"));
   if (length > kMaxSizeLength) return EDeserializeError::EXCEED_SIZE;
   if (!Holds(length)) return EDeserializeError::NOT_ENOUGH;
 

@@ -22,9 +22,9 @@ int LongLengthOf(std::uint64_t value) {
 }  // namespace
 
 std::uint32_t ByteBuf::ReadUintNearEnd() {
-  const int length = compact::LengthFromHead(*Peek(1));
+  const int length = compact::LengthFromHead(*Peek(1, "a compact integer"));
   std::array<std::uint8_t, compact::kWindow> window{};
-  std::copy_n(Take(length), length, window.begin());
+  std::copy_n(Take(length, "a compact integer"), length, window.begin());
   return compact::Decode(window.data(), length);
 }
 
@@ -36,8 +36,8 @@ void ByteBuf::WriteUlong(std::uint64_t x) {
 }
 
 std::uint64_t ByteBuf::ReadUlong() {
-  const int following = std::countl_one(*Peek(1));
-  const std::uint8_t* in = Take(following + 1);
+  const int following = std::countl_one(*Peek(1, "a compact integer"));
+  const std::uint8_t* in = Take(following + 1, "a compact integer");
   std::uint64_t value = in[0] & 0x7FU >> following;
   for (int i = 1; i <= following; ++i) value = value << 8 | in[i];
   return value;
@@ -49,10 +49,13 @@ void ByteBuf::WriteShort(std::int16_t x) {
 }
 
 std::int16_t ByteBuf::ReadShort() {
-  const std::uint8_t head = *Peek(1);
+  const std::uint8_t head = *Peek(1, "a Short");
   if (head < 0xC0) return static_cast<std::int16_t>(ReadUint());
-  if (head != 0xFF) Fail();
-  const std::uint8_t* in = Take(3);
+  if (head != 0xFF) {
+    Fail(core::Format("A Short cannot begin with the byte {0:X2} at offset {1}", int{head},
+                      _readerIndex));
+  }
+  const std::uint8_t* in = Take(3, "a Short");
   return static_cast<std::int16_t>(in[1] << 8 | in[2]);
 }
 
@@ -63,9 +66,9 @@ void ByteBuf::WriteUint_Unsafe(std::uint32_t x) {
 }
 
 std::uint32_t ByteBuf::ReadUint_Unsafe() {
-  const int length = std::min(std::countr_one(*Peek(1)), 4) + 1;
+  const int length = std::min(std::countr_one(*Peek(1, "a Uint_Unsafe")), 4) + 1;
   std::uint64_t pattern = 0;
-  std::memcpy(&pattern, Take(length), length);
+  std::memcpy(&pattern, Take(length, "a Uint_Unsafe"), length);
   return static_cast<std::uint32_t>(pattern >> length);
 }
 
@@ -76,7 +79,7 @@ core::Matrix4x4 ByteBuf::ReadMatrix4x4() { return glm::transpose(Get<core::Matri
 core::ByteView ByteBuf::TakeSized() {
   const int size = ReadSize();
   if (size <= 0) return {};
-  return {Take(size), static_cast<std::size_t>(size)};
+  return {Take(size, "the bytes of a text or a byte array"), static_cast<std::size_t>(size)};
 }
 
 std::string ByteBuf::ReadString() {
@@ -108,7 +111,10 @@ void ByteBuf::WriteBytesWithoutSize(core::ByteView bs) {
 }
 
 void ByteBuf::WriteBytesWithoutSize(core::ByteView bs, int offset, int len) {
-  if (offset < 0 || len < 0 || Wide(offset) + Wide(len) > bs.size()) Fail();
+  if (offset < 0 || len < 0 || Wide(offset) + Wide(len) > bs.size()) {
+    Fail(core::Format("Offset {0} and length {1} lie outside the {2} bytes given", offset, len,
+                      bs.size()));
+  }
   WriteBytesWithoutSize(bs.subspan(offset, len));
 }
 

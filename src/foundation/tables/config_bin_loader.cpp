@@ -10,6 +10,15 @@ namespace {
 // The trailer is a byte array: one byte for its size, and then these.
 constexpr int kTrailerContent = 4;
 
+// The message of an error, to follow a colon.
+std::string Lower(const std::exception& error) {
+  std::string message = error.what();
+  if (!message.empty() && message.front() >= 'A' && message.front() <= 'Z') {
+    message.front() = static_cast<char>(message.front() - 'A' + 'a');
+  }
+  return message;
+}
+
 }  // namespace
 
 ConfigTable<std::shared_ptr<IConfig>> ConfigBinLoader::LoadBin(const core::Type& type,
@@ -33,12 +42,35 @@ std::string ConfigBinLoader::NameOf(std::type_index type) {
 void ConfigBinLoader::ReadRecords(const std::string& typeName, const ByteArray& bytes,
                                   const core::Delegate<Outcome(ByteBuf&)>& readRecord) {
   ByteBuf buffer(bytes);
+  int number = 0;
+  const auto where = [&](int offset) {
+    return number == 0
+               ? core::Format("the trailer of the {0} table, at offset {1}", typeName, offset)
+               : core::Format("{0} record {1}, which begins at offset {2}", typeName, number,
+                              offset);
+  };
   do {
-    const auto [id, isNew] = readRecord(buffer);
-    if (!isNew) engine::Console::LogError(core::Format("配置{0} id: {1} 重复.", typeName, id));
+    const int start = buffer.ReaderIndex();
+    ++number;
+    try {
+      const auto [id, isNew] = readRecord(buffer);
+      if (!isNew) engine::Console::LogError(core::Format("配置{0} id: {1} 重复.", typeName, id));
+    } catch (const SerializationError& error) {
+      throw SerializationError(core::Format("Cannot read {0}: {1}", where(start), Lower(error)),
+                               std::current_exception());
+    }
   } while (buffer.Remaining() > 1 + kTrailerContent);
 
-  if (buffer.ReadBytes().size() != kTrailerContent) {
+  number = 0;
+  const int start = buffer.ReaderIndex();
+  std::size_t trailer = 0;
+  try {
+    trailer = buffer.ReadBytes().size();
+  } catch (const SerializationError& error) {
+    throw SerializationError(core::Format("Cannot read {0}: {1}", where(start), Lower(error)),
+                             std::current_exception());
+  }
+  if (trailer != kTrailerContent) {
     throw core::InvalidOperationError("二进制文件" + typeName + "版本不一致");
   }
 }

@@ -11,9 +11,11 @@
 
 // Reads a table file: one or more records of one type, then a trailer.
 //
-// Of two records with one id the first stays, and the second is logged as an error. Malformed data
-// throws SerializationError, and a wrong trailer InvalidOperationError. Reading a segment rewrites
-// it, so pass an array that is not needed again.
+// Of two records with one id the first stays, and the second is logged as an error. The first
+// record is read whatever follows, so a file holds one at least. A record that cannot be read, or a
+// trailer that is cut short, throws SerializationError, which names the record or the trailer, the
+// value that it could not read and the offsets; a trailer of another size than four throws
+// InvalidOperationError. Reading a segment rewrites it, so pass an array that is not needed again.
 class ConfigBinLoader {
  public:
   using ByteArray = Tarn::Serialization::ByteArray;
@@ -37,6 +39,7 @@ class ConfigBinLoader {
 
  private:
   using ByteBuf = Tarn::Serialization::ByteBuf;
+  using SerializationError = Tarn::Serialization::SerializationError;
 
   struct Outcome {
     int id;

@@ -32,7 +32,10 @@ float FloatOrZero(std::string_view text) {
 
 void ConstConfig::CommonConfig::Deserialize(Tarn::Serialization::ByteBuf& buffer) {
   const int size = buffer.ReadSize();
-  if (size > buffer.Remaining()) throw SerializationError();
+  if (size > buffer.Remaining()) {
+    throw SerializationError(core::Format("Its size, {0}, is more than the {1} bytes that remain",
+                                          size, buffer.Remaining()));
+  }
   const int start = buffer.ReaderIndex();
 
   id = buffer.ReadInt();

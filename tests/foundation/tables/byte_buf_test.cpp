@@ -14,6 +14,9 @@
 namespace Tarn::Serialization {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
+using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -50,7 +53,12 @@ void ExpectForm(Write write, T (ByteBuf::*read)(),
     }
 
     written.AddWriteIndex(-1);
-    EXPECT_THAT([&] { (written.*read)(); }, Fails(""));
+    EXPECT_THAT([&] { (written.*read)(); },
+                ThrowsMessage<SerializationError>(AllOf(
+                    StartsWith("Cannot read "),
+                    EndsWith(core::Format(" at offset 1: it needs {0} byte{1}, and {2} remain",
+                                          written.Size() + 1, written.Size() == 0 ? "" : "s",
+                                          written.Size())))));
     EXPECT_EQ(written.ReaderIndex(), 1);
   }
 }
@@ -96,7 +104,8 @@ TEST(ByteBuf, CompactIntegersMatchTheStoredBytes) {
 
   EXPECT_EQ(Hex("F5.00.00.00.07").ReadUint(), 7U);
   EXPECT_EQ(Hex("FD.00.00.00.00.00.00").ReadUlong(), 1ULL << 48);
-  EXPECT_THAT([] { Hex("C0.00.00").ReadShort(); }, Fails(""));
+  EXPECT_THAT([] { Hex("C0.00.00").ReadShort(); },
+              Fails("A Short cannot begin with the byte C0 at offset 0"));
 }
 
 TEST(ByteBuf, FixedWidthsMatchTheStoredBytes) {
@@ -127,11 +136,14 @@ TEST(ByteBuf, TextsAndArraysCarryTheirSize) {
   EXPECT_EQ(buffer.ReadString(), "a中");
   EXPECT_EQ(buffer.ReadString(), "");
   EXPECT_EQ(buffer.ReadBytes(), core::Bytes{7});
-  EXPECT_THAT([&] { buffer.WriteBytesWithoutSize(core::Bytes{1}, 1, 1); }, Fails(""));
+  EXPECT_THAT([&] { buffer.WriteBytesWithoutSize(core::Bytes{1}, 1, 1); },
+              Fails("Offset 1 and length 1 lie outside the 1 bytes given"));
 
   EXPECT_EQ(Hex("F0.80.00.00.00.61").ReadString(), "");
   ByteBuf cut = Hex("F0.7F.FF.FF.FF.61");
-  EXPECT_THAT([&] { cut.ReadBytes(); }, Fails(""));
+  EXPECT_THAT([&] { cut.ReadBytes(); },
+              Fails("Cannot read the bytes of a text or a byte array at offset 5: it needs "
+                    "2147483647 bytes, and 1 remain"));
   EXPECT_EQ(cut.ReaderIndex(), 5);
 
   ByteBuf::StringCacheFinder = [](core::ByteView bytes) { return std::to_string(bytes.size()); };
@@ -170,9 +182,18 @@ TEST(ByteBuf, TaggedValuesAreWrittenReadAndSkipped) {
     buffer.SkipUnknownField(buffer.ReadByte());
     EXPECT_TRUE(buffer.Empty()) << hex;
   }
-  for (const char* hex : {"11.00", "16.00", "02.02.61", "0B.F0.FF.FF.FF.FF", "15.01.05"}) {
-    ByteBuf buffer = Hex(hex);
-    EXPECT_THAT([&] { buffer.SkipUnknownField(buffer.ReadByte()); }, Fails("")) << hex;
+  const std::pair<const char*, const char*> unskippable[] = {
+      {"11.00", "unknown support field tag"},
+      {"16.00", "unknown support field tag"},
+      {"02.02.61", "Cannot read a skipped field at offset 2"},
+      {"0B.F0.FF.FF.FF.FF", "Cannot read a skipped field at offset 6"},
+      {"15.01.05", "Cannot read a skipped field at offset 3"}};
+  for (const auto& [hex, message] : unskippable) {
+    const auto skip = [hex] {
+      ByteBuf buffer = Hex(hex);
+      buffer.SkipUnknownField(buffer.ReadByte());
+    };
+    EXPECT_THAT(skip, ThrowsMessage<SerializationError>(StartsWith(message))) << hex;
   }
 
   ByteBuf buffer;
@@ -216,7 +237,9 @@ TEST(ByteBuf, SegmentsDisplaceTheirFirstBytesAndSurviveGrowth) {
 
   EXPECT_THAT([] { Hex("F0.00.00.00.00").ReadSegment(); }, Fails("exceed max size"));
   EXPECT_THAT([] { Hex("02.61").ReadSegment(); }, Fails("segment data not enough"));
-  EXPECT_THAT([] { Hex("C0.00").ReadSegment(); }, Fails(""));
+  EXPECT_THAT(
+      [] { Hex("C0.00").ReadSegment(); },
+      Fails("Cannot read the size of a segment at offset 1: it needs 2 bytes, and 1 remain"));
   EXPECT_THAT([] { ByteBuf({}, 0, (1 << 28) + 1).EndWriteSegment(0); },
               Fails("exceed max segment size"));
 }
@@ -311,7 +334,8 @@ TEST(ByteBuf, MakesRoomByCompactingOrDoublingEvenWhenWrittenIntoItself) {
   ByteBuf buffer = Hex("01.02");
   buffer.WriteByteBufWithSize(buffer);
   EXPECT_EQ(buffer.ToString(), "01.02.02.01.02");
-  EXPECT_THAT([&] { buffer.EnsureWrite(INT_MAX); }, Fails(""));
+  EXPECT_THAT([&] { buffer.EnsureWrite(INT_MAX); },
+              Fails("A size or an index does not fit in 32 bits"));
 }
 
 // The room that a buffer may write into without a check goes with its array. Each write is longer
@@ -402,9 +426,15 @@ TEST(ByteBuf, NoBytesAndNoIndicesLeadOutOfTheArray) {
     }
     ASSERT_TRUE(!isSane || buffer.ReaderIndex() <= buffer.WriterIndex());
   }
-  EXPECT_THAT([] { ByteBuf(core::Bytes(4), -1, 4).ReadByte(); }, Fails(""));
-  EXPECT_THAT([] { ByteBuf(core::Bytes(4), 4, 20).ReadUint(); }, Fails(""));
-  EXPECT_THAT([] { ByteBuf(core::Bytes(4), 0, -1).WriteByte(0); }, Fails(""));
+  EXPECT_THAT([] { ByteBuf(core::Bytes(4), -1, 4).ReadByte(); },
+              Fails("Cannot read a fixed-width value: the read index -1 and the write index 4 do "
+                    "not lie in the array of 4 bytes"));
+  EXPECT_THAT([] { ByteBuf(core::Bytes(4), 4, 20).ReadUint(); },
+              Fails("Cannot read a compact integer: the read index 4 and the write index 20 do "
+                    "not lie in the array of 4 bytes"));
+  EXPECT_THAT([] { ByteBuf(core::Bytes(4), 0, -1).WriteByte(0); },
+              Fails("Cannot read the unread bytes: the read index 0 and the write index -1 do not "
+                    "lie in the array of 4 bytes"));
 }
 
 }  // namespace

@@ -74,8 +74,26 @@ TEST(ConfigBinLoader, RefusesDamagedTables) {
                   StrEq("二进制文件ConstConfig.CommonConfig版本不一致")));
   EXPECT_THAT([] { Load({3, 1, 0, 0, 0, 4, 1, 2, 3, 4}); },
               ThrowsMessage<SerializationError>(
-                  StrEq("read config ConstConfig.CommonConfig fail, expected size 3, got size 4")));
+                  StrEq("Cannot read ConstConfig.CommonConfig record 1, which begins at offset 0: "
+                        "read config ConstConfig.CommonConfig fail, expected size 3, got size 4")));
   EXPECT_THROW(Load({0xF0, 0x7F, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 4, 1, 2, 3, 4}), SerializationError);
+
+  // The error names the record or the trailer, and what it could not read there.
+  const core::Bytes two = TableOf({{1, "a", "b", ""}, {2, "key", "value", "text"}});
+  EXPECT_THAT([&] { Load({two.begin(), two.begin() + 15}); },
+              ThrowsMessage<SerializationError>(
+                  StrEq("Cannot read ConstConfig.CommonConfig record 2, which begins at offset 7: "
+                        "its size, 16, is more than the 7 bytes that remain")));
+  EXPECT_THAT([&] { Load({two.begin(), two.end() - 5}); },
+              ThrowsMessage<SerializationError>(
+                  StrEq("Cannot read the trailer of the ConstConfig.CommonConfig table, at offset "
+                        "24: cannot read a compact integer at offset 24: it needs 1 byte, and 0 "
+                        "remain")));
+  EXPECT_THAT([&] { Load({two.begin(), two.end() - 2}); },
+              ThrowsMessage<SerializationError>(StrEq(
+                  "Cannot read the trailer of the ConstConfig.CommonConfig table, at offset 24: "
+                  "cannot read the bytes of a text or a byte array at offset 25: it needs 4 bytes, "
+                  "and 2 remain")));
 
   const core::Bytes whole = TableOf({{1, "key", "value", "text"}});
   for (auto end = whole.begin(); end != whole.end(); ++end) {
