@@ -114,6 +114,10 @@ std::string AssemblyName(std::string_view asset) {
   return std::string(asset.substr(0, asset.find('.')));
 }
 
+std::string PutThere(std::string_view asset) {
+  return core::Format("put there the {0} that keel_add_assembly builds", asset);
+}
+
 std::string LowerFirst(std::string text) {
   if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() += 'a' - 'A';
   return text;
@@ -123,8 +127,7 @@ std::string LowerFirst(std::string text) {
 std::string Diagnosis(std::size_t index, char kind, const std::string& reason) {
   const std::string name = AssemblyName(kCodeAssets[index]);
   if (kind == kNotAnObject) {
-    return core::Format("{0}: put there the {1} that keel_add_assembly builds", LowerFirst(reason),
-                        kCodeAssets[index]);
+    return LowerFirst(reason) + ": " + PutThere(kCodeAssets[index]);
   }
   if (const std::optional<std::string> symbol = MissingSymbol(reason)) {
     std::string before;
@@ -160,10 +163,8 @@ void ExpectLoadableCode(const std::string& package, const fs::path& assets) {
     locations.push_back(NativeResourceEngine::GetHotfixAssetPath(asset));
     images.push_back(core::ReadFile(assets / locations.back()));
     if (images.back().empty()) {
-      throw core::ArgumentError(
-          core::Format("No client could load {0}: it is empty: put there the {1} that "
-                       "keel_add_assembly builds",
-                       locations.back(), asset));
+      throw core::ArgumentError(core::Format("No client could load {0}: it is empty: {1}",
+                                             locations.back(), PutThere(asset)));
     }
   }
 
