@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -118,9 +119,9 @@ std::string PutThere(std::string_view asset) {
   return core::Format("put there the {0} that keel_add_assembly builds", asset);
 }
 
-std::string LowerFirst(std::string text) {
-  if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() += 'a' - 'A';
-  return text;
+// To follow a colon.
+std::string LowerFirst(const std::string& text) {
+  return core::ToLower(text.substr(0, 1)) + text.substr(std::min<std::size_t>(text.size(), 1));
 }
 
 // What is wrong with the asset at the index, and how to mend it.

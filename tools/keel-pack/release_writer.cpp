@@ -86,10 +86,10 @@ void ExpectLocation(const std::string& location) {
   }
 }
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Edits that turn one text into the other, with a change of case as half an edit.
 std::size_t Distance(std::string_view a, std::string_view b) {
+  const std::string lowerA = core::ToLower(a);
+  const std::string lowerB = core::ToLower(b);
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = 2 * j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -98,7 +98,7 @@ std::size_t Distance(std::string_view a, std::string_view b) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const char x = a[i - 1];
       const char y = b[j - 1];
-      const std::size_t change = x == y ? 0 : LowerCase(x) == LowerCase(y) ? 1 : 2;
+      const std::size_t change = x == y ? 0 : lowerA[i - 1] == lowerB[j - 1] ? 1 : 2;
       const std::size_t next = std::min({row[j] + 2, row[j - 1] + 2, diagonal + change});
       diagonal = row[j];
       row[j] = next;

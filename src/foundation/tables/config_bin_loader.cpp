@@ -1,5 +1,7 @@
 #include "foundation/tables/config_bin_loader.h"
 
+#include <algorithm>
+
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/core/type_name.h"
@@ -12,11 +14,9 @@ constexpr int kTrailerContent = 4;
 
 // The message of an error, to follow a colon.
 std::string Lower(const std::exception& error) {
-  std::string message = error.what();
-  if (!message.empty() && message.front() >= 'A' && message.front() <= 'Z') {
-    message.front() = static_cast<char>(message.front() - 'A' + 'a');
-  }
-  return message;
+  const std::string_view message = error.what();
+  return core::ToLower(message.substr(0, 1)) +
+         std::string(message.substr(std::min<std::size_t>(message.size(), 1)));
 }
 
 }  // namespace
