@@ -177,7 +177,8 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
 
 // The stall time-out is two seconds here, longer than the trickle's pause between two bytes, and
 // shorter than the slow line takes for a level. A host that starts fast fails as well once it
-// trickles, although its first window brought plenty.
+// trickles: its first attempt moved the file on and is not charged, but the four that trickle
+// are.
 TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   SetSetting("stallTimeout", 2);
   const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
@@ -193,7 +194,7 @@ TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
     EXPECT_EQ(trickled.exitCode, 3) << trickled.output;
     EXPECT_THAT(trickled.output, AllOf(HasSubstr("box: 温馨提示: 更新失败,请稍后重试"),
                                        Not(HasSubstr("the time ran out"))));
-    EXPECT_EQ(server.requests(combat).size(), 4u) << fastBytes;
+    EXPECT_EQ(server.requests(combat).size(), fastBytes == 0 ? 4u : 5u) << fastBytes;
   }
 
   server.ForgetRequests();
