@@ -44,8 +44,9 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
     return;
   }
 
-  // A probe is judged only on seconds in which its connections were all at work.
-  if (underWay < _limit) {
+  // A probe is judged only on seconds in which as many connections as the limit allows were at
+  // work, and no more.
+  if (underWay != _limit) {
     _heldSamples = 0;
     _probedFrom = 0;
     return;
@@ -58,7 +59,8 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
 }
 
 void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
-  std::size_t factor = 2;
+  // A probe begins with one more, which costs little where the line is full.
+  std::size_t next = _limit + 1;
   if (_probedFrom != 0) {
     // What the added connections would bring if they did as well as those before them, and what
     // they brought.
@@ -73,12 +75,12 @@ void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
       _fullRate = bytesPerSecond;
       return;
     }
-    if (3 * added >= 2 * full) factor = 4;
+    next = (3 * added >= 2 * full ? 4 : 2) * _limit;
   } else if (_isFull) {
-    // The pace that the line is full at, held for a stretch; a quarter more or less than that is
-    // a line that has changed, or files that have.
+    // The pace that the line is full at, held for a stretch. A quarter more than that is a line
+    // that has grown.
     if (_fullRate == 0) _fullRate = bytesPerSecond;
-    if (4 * bytesPerSecond <= 5 * _fullRate && 4 * bytesPerSecond >= 3 * _fullRate) return;
+    if (4 * bytesPerSecond <= 5 * _fullRate) return;
     _isFull = false;
   }
   if (_limit >= _ceiling) {
@@ -86,7 +88,7 @@ void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
     return;
   }
   const std::size_t from = _limit;
-  SetLimit(std::min(_ceiling, factor * _limit));
+  SetLimit(std::min(_ceiling, next));
   _probedFrom = from;
   _rateBefore = bytesPerSecond;
 }

@@ -14,17 +14,17 @@ namespace packages {
 // Bytes a second alone cannot tell a narrow line from a long one: over a long round trip a short
 // file comes slowly on any line, and more connections bring more, where on a narrow line they
 // only divide what it brings. So the line is judged by what more connections bring. A download
-// begins with kFirst file, and the limit is held for kProbe at a time while as many files as it
-// allows are under way; the download's first second, its first connection's ramp, is left out.
-// After each such stretch, the pace opens twice as many, and after the next it compares what the
-// line brought at each: where the added connections brought at least a third of what as many
-// brought before, it opens twice as many again, and four times as many where they brought two
-// thirds, as they do where the round trip alone holds each connection back; where they did not,
-// the line is full. Where the added connections got less than kShare each, it falls back to as
-// many as before, and otherwise keeps them. A full line is tried again only once a stretch at its
-// limit brings a quarter more or less than it did: the line has changed, or the files have, as
-// when short files follow long ones. A narrow line thus costs one connection more for one
-// stretch, and a long one reaches the ceiling within a few.
+// begins with kFirst file, and the limit is held for kProbe at a time while just as many files as
+// it allows are under way; the download's first second, its first connection's ramp, is left out.
+// After such a stretch the pace opens one more, and after the next it compares what the line
+// brought at each. Where the added connections brought at least a third of what as many brought
+// before, it opens twice as many, and four times as many where they brought two thirds, as they
+// do where the round trip alone holds each connection back, and judges again. Where they brought
+// less, the line is full: where they also got less than kShare each, the limit goes back to what
+// it was, and otherwise it stays. A full line is tried again, one more at a time, only once a
+// stretch at its limit brings a quarter more than it did. A narrow line thus costs one connection
+// more for one stretch, with nothing queued for it to close, and a long one reaches the ceiling
+// within a few stretches.
 //
 // A line that brings plainly more than its connections need opens at once, without a probe: where
 // the line over the stretches of kMeasure since the start, or a file that is stored, came at a

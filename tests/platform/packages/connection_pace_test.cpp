@@ -121,19 +121,15 @@ TEST(ConnectionPace, GoesBackWhereOneMoreBroughtNothingAndStaysThere) {
   EXPECT_EQ(narrow.pace.ToClose(2), 0u);
 }
 
-// A line found full is tried again once its pace at the limit moves by a quarter: short files
-// that follow long ones bring less, and more connections bring more of them.
-TEST(ConnectionPace, TriesAFullLineAgainWhenItsPaceMovesByAQuarter) {
+// A line found full is tried again, with one more, once its pace at the limit grows by a quarter;
+// one that brings less, as a lossy line now and then does, is left alone.
+TEST(ConnectionPace, TriesAFullLineAgainWhenItsPaceGrowsByAQuarter) {
   Line line;
   ASSERT_EQ(line.RunUntilEnd(Long(3000, 6000), 8), 2u);
-  EXPECT_EQ(line.RunUntilEnd(Narrow(4600), 10), 2u);
-  EXPECT_EQ(line.Run(Long(2000), 4), (Limits{4, 4, 10, 10}));
-
-  // Two more that bring nothing more make way again.
-  Line grown;
-  ASSERT_EQ(grown.RunUntilEnd(Long(3000, 6000), 8), 2u);
-  EXPECT_EQ(grown.RunUntilEnd(Narrow(7400), 10), 2u);
-  EXPECT_EQ(grown.Run(Narrow(7600), 4), (Limits{2, 4, 4, 2}));
+  EXPECT_EQ(line.RunUntilEnd(Narrow(2000), 20), 2u);
+  EXPECT_EQ(line.RunUntilEnd(Narrow(7400), 10), 2u);
+  EXPECT_EQ(line.Run(Narrow(7600), 4), (Limits{2, 3, 3, 2}));
+  EXPECT_EQ(line.Run(Long(7600), 4), (Limits{2, 3, 3, 10}));
 }
 
 // Fewer files than the limit allows tell nothing of what the limit brings, nor does a line that
@@ -143,14 +139,14 @@ TEST(ConnectionPace, JudgesOnlyStretchesInWhichTheLineMovedWithAllItsConnections
   few.Run(Long(3000), 3);
   ASSERT_EQ(few.pace.limit(), 2u);
   EXPECT_EQ(few.RunUntilEnd(Long(3000), 10, 1), 2u);
-  EXPECT_EQ(few.Run(Long(3000), 4), (Limits{2, 4, 4, 10}));
+  EXPECT_EQ(few.Run(Long(3000), 4), (Limits{2, 3, 3, 10}));
 
   Line dying;
   dying.Run(Long(3000), 3);
   EXPECT_EQ(dying.Run(Narrow(0), 4), (Limits{2, 2, 2, 2}));
   EXPECT_FALSE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.ToClose(2), 0u);
-  EXPECT_EQ(dying.Run(Long(3000), 8), (Limits{2, 2, 2, 2, 4, 4, 10, 10}));
+  EXPECT_EQ(dying.Run(Long(3000), 8), (Limits{2, 2, 2, 2, 3, 3, 10, 10}));
   EXPECT_TRUE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.lastSecond(), 30'000u);
 }
