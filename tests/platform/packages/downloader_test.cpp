@@ -197,13 +197,21 @@ TEST_F(Downloads, FinishOnASlowLineThatAllTheirConnectionsShare) {
 }
 
 // The floor is judged on the whole download, but a connection that gets nothing fails on its own
-// while the others still move.
+// while the others still move, and says that they did; alone, it says that its host stopped. Each
+// time the host sends the same half again, which moves the file on only once.
 TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
   Prepare(2);
-  server.On(files["0"], {{.body = ReadText(site / files["0"]), .fault = Fault::Stall}});
+  const std::string stalled = ReadText(site / files["0"]);
+  server.On(files["0"], {{.body = stalled, .fault = Fault::Stall, .ignoresRanges = true}});
   server.On(files["1"], {{.body = ReadText(site / files["1"]), .bytesPerSecond = 16 * 1024}});
-  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 500ms});
-  EXPECT_THAT(Finish(downloader)->error(), HasSubstr("stopped sending"));
+  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 1500ms});
+  EXPECT_THAT(Finish(downloader)->error(),
+              HasSubstr("got no byte for 1.500 s while the download's other connections received"));
+
+  server.On(files["1"], {});
+  const auto alone = package->CreateDownloader({.retries = 0, .timeout = 500ms});
+  EXPECT_THAT(Finish(alone)->error(), AllOf(HasSubstr("Timed out: the server has stopped sending"),
+                                            Not(HasSubstr("other connections"))));
 }
 
 // Long before its own time-out, a connection that gets nothing while the others take the line is
@@ -401,14 +409,18 @@ TEST_F(Downloads, ChargeNoAttemptThatMovedTheFileOn) {
 // second, where a line that stays dead is tried every five.
 TEST_F(Downloads, SpendEachAttemptsTimeOutOnAHostThatCannotBeReached) {
   Prepare(1);
-  UseHosts(ScriptedServer::DeadUrl(), ScriptedServer::DeadUrl());
-  const auto began = std::chrono::steady_clock::now();
-  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 400ms}))->error(),
-              HasSubstr("Couldn't connect"));
-  EXPECT_GE(std::chrono::steady_clock::now() - began, 800ms);
-  EXPECT_THAT(console.warnings(),
-              Contains(AllOf(HasSubstr("failed on attempt 1 of 2, and attempt 2 begins now"),
-                             HasSubstr("Couldn't connect"))));
+  for (const auto& [url, error] :
+       {std::pair(ScriptedServer::DeadUrl(), "Couldn't connect"),
+        std::pair(std::string("http://keel-no-such-host.invalid"), "Could not resolve")}) {
+    UseHosts(url, url);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 400ms}))->error(),
+                HasSubstr(error));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 800ms) << url;
+    EXPECT_THAT(console.warnings(),
+                Contains(AllOf(HasSubstr("failed on attempt 1 of 2, and attempt 2 begins now"),
+                               HasSubstr(error))));
+  }
 
   int port = 0;
   {
