@@ -186,7 +186,7 @@ TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesAndProbesNoFurthe
   ASSERT_EQ(full.RunUntilEnd(Long(3000), 8), 10u);
   full.pace.OnStarved(10);
   ASSERT_EQ(full.pace.limit(), 5u);
-  EXPECT_EQ(full.RunUntilEnd(Narrow(15'000), 30), 5u);
+  EXPECT_EQ(std::ranges::max(full.Run(Narrow(15'000), 30)), 5u);
 }
 
 }  // namespace

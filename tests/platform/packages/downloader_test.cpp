@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "launch/packages/game_query_services.h"
@@ -229,6 +231,29 @@ TEST_F(Downloads, PauseAConnectionThatStarvesAndGoOnWithItsRestWithoutAnAttempt)
   EXPECT_THAT(server.requests(files["1"]), SizeIs(1));
   EXPECT_THAT(console.infos(), Contains(AllOf(HasSubstr(files["0"] + " is paused at byte"),
                                               HasSubstr("took the line"))));
+}
+
+// A download begins with one file, and opens more as soon as the line shows room, without waiting
+// for that file to end.
+TEST_F(Downloads, BeginMoreFilesAsSoonAsTheLineHasRoomForThem) {
+  content = std::string(256 * 1024, 'x');
+  Prepare(3);
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> asked;
+  server.Intercept([&](const auto& request, auto&) {
+    const std::lock_guard lock(mutex);
+    asked.emplace_back(request.path, std::chrono::steady_clock::now());
+  });
+  const auto AskedAt = [&](const std::string& file) {
+    return std::ranges::find_if(asked, [&](const auto& ask) { return ask.first.ends_with(file); })
+        ->second;
+  };
+  // Five seconds and more for the first.
+  server.On(files["0"], {{.body = ReadText(site / files["0"]), .bytesPerSecond = 48 * 1024}});
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0}))->error(), "");
+  ASSERT_THAT(asked, SizeIs(3));
+  for (const char* later : {"1", "2"})
+    EXPECT_LT(AskedAt(files[later]) - AskedAt(files["0"]), 3s) << later;
 }
 
 // A host may take its time over its first byte. While the others leave the line a share for it,
