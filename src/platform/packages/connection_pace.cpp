@@ -102,7 +102,7 @@ void ConnectionPace::SetLimit(std::size_t limit) {
 
 std::size_t ConnectionPace::ToClose(std::size_t open) const {
   const bool isCrowded = _isSteady && 2 * _rate < kShare * open;
-  return isCrowded && open > _limit ? open - _limit : 0;
+  return isCrowded && open > _limit + 1 ? open - _limit : 0;
 }
 
 void ConnectionPace::OnStarved(std::size_t underWay) {

@@ -37,7 +37,8 @@ namespace packages {
 // The limit holds back new files. Closing a connection that is under way costs what its host has
 // queued for it, so connections beyond the limit are closed only while they get less than half a
 // share each: then the line is plainly too narrow for them, rather than each of a few connections
-// being slow on its own, as after a loss.
+// being slow on its own, as after a loss. One beyond the limit, as a probe that found the line
+// full leaves, is never closed: it only shares what the others would get, and its file ends.
 class ConnectionPace {
  public:
   using Clock = std::chrono::steady_clock;

@@ -164,6 +164,8 @@ TEST(ConnectionPace, ClosesConnectionsBeyondTheLimitOnlyWhereTheLineIsPlainlyToo
       {5 * kShare, 10, 0},      // half a share each
       {3 * kShare, 3, 0},       // a few, each slow on its own
       {0, 10, 0},               // an outage
+      {4000, 2, 0},             // one beyond the limit
+      {4000, 3, 2},             //
   };
   for (const auto& [bytesPerSecond, open, toClose] : cases) {
     Line line;
