@@ -190,6 +190,7 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
     if (fetch.draft) fetch.mostHeld = std::max(fetch.mostHeld, fetch.draft->size());
     std::string error;
     bool isUnreachable = false;
+    std::size_t sharing = 1;
     std::chrono::milliseconds pause = kFirstReconnectPause;
     while (true) {
       std::string pauseReason;
@@ -203,6 +204,7 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
         const std::stop_callback forward(stop, [&] { connection.stop.request_stop(); });
         error = TryOnce(fetch, url, transport, connection, isUnreachable);
         const std::lock_guard lock(_mutex);
+        sharing = std::max<std::size_t>(1, _filesUnderWay);
         if (!error.empty()) {
           pauseReason = connection.pauseReason;
           // Starved first, it is not charged with an attempt, also where the line has stopped
@@ -238,7 +240,7 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
         "{0}: {1}{2}", url, error,
         isUnreachable ? core::Format(" (tried for {0} s)", Seconds(Clock::now() - began)) : "");
     const std::int64_t have = fetch.draft ? fetch.draft->size() : 0;
-    if (hasMovedOn(fetch, began)) {
+    if (hasMovedOn(fetch, began, sharing)) {
       engine::Console::Log(core::Format(
           "Downloading {0} was cut at byte {1} of {2}, {3} bytes further than ever before, and "
           "goes on from byte {1}: {4}",
@@ -340,11 +342,11 @@ void DownloadJob::TakeBodyHead(Fetch& fetch, const net::BodyHead& head, std::int
   }
 }
 
-bool DownloadJob::hasMovedOn(const Fetch& fetch, Clock::time_point began) {
+bool DownloadJob::hasMovedOn(const Fetch& fetch, Clock::time_point began, std::size_t sharing) {
   const std::int64_t gained = (fetch.draft ? fetch.draft->size() : 0) - fetch.mostHeld;
   const auto milliseconds =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
-  return gained > 0 && static_cast<std::uint64_t>(gained) * 1000 >=
+  return gained > 0 && static_cast<std::uint64_t>(gained) * 1000 * sharing >=
                            net::kMinBytesPerSecond * static_cast<std::uint64_t>(milliseconds);
 }
 

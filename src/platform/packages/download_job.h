@@ -38,8 +38,9 @@ namespace packages {
 // file too, and the whole file's digest is checked as always; an error in answer to a request for
 // the rest drops what came before, and the next attempt asks for the whole file.
 //
-// An attempt that brought the file further than it had ever been, at no less than the stall floor
-// over the attempt's time, has not failed: the next goes on from there uncharged, as a phone that
+// An attempt that brought the file further than it had ever been, at no less than its share of the
+// stall floor over the attempt's time (the floor is the whole download's, divided among the files
+// under way), has not failed: the next goes on from there uncharged, as a phone that
 // changes its network cuts every connection and each is a step further. An attempt that brings
 // nothing, the same bytes again, or a trickle is charged, so every file ends: each uncharged
 // attempt brings bytes that no attempt before it did, of a file of known size.
@@ -132,9 +133,10 @@ class DownloadJob {
                                     Connection& connection, bool& isUnreachable);
   void TakeBodyHead(Fetch& fetch, const net::BodyHead& head, std::int64_t from);
   void DropDraft(Fetch& fetch);
-  // The attempt that began then brought the draft past the most it had held, at the stall floor
-  // at least.
-  [[nodiscard]] static bool hasMovedOn(const Fetch& fetch, Clock::time_point began);
+  // The attempt that began then brought the draft past the most it had held, at its share of the
+  // stall floor at least, with so many files under way.
+  [[nodiscard]] static bool hasMovedOn(const Fetch& fetch, Clock::time_point began,
+                                       std::size_t sharing);
   void ReportFailure(const BundleInfo& bundle, std::string error);
 
   void Pace(const std::stop_token& stop);
