@@ -355,7 +355,13 @@ TEST_F(Downloads, GoOnWhereAnAttemptStoppedUnlessTheHostSendsTheWholeFile) {
     for (const auto& reply : replies) script.push_back(reply(bundle));
     server.On(file, script);
     const auto downloader = package->CreateDownloader({"T" + std::to_string(i)}, {.retries = 2});
+    // What was sent again is counted once.
+    std::int64_t most = 0;
+    downloader->onProgress = [&](int, int, std::int64_t, std::int64_t bytes) {
+      most = std::max(most, bytes);
+    };
     EXPECT_EQ(Finish(downloader)->error(), "") << i;
+    EXPECT_EQ(most, std::ssize(bundle)) << i;
     std::vector<bool> asked;
     for (auto request : server.requests(file)) {
       asked.push_back(!request.headers["Range"].empty());
