@@ -55,7 +55,9 @@ void ConnectionPace::Sample(Clock::time_point now, std::uint64_t meter, std::siz
   if (++_heldSamples < kProbeSamples || _sampleCount <= kProbeSamples) return;
   const auto& from = _samples[_sampleCount - 1 - kProbeSamples];
   if (from.first == _start) return;
-  Probe(RateBetween(from, _samples[_sampleCount - 1]));
+  const std::uint64_t held = RateBetween(from, _samples[_sampleCount - 1]);
+  _best = std::max(_best, held);
+  Probe(held);
 }
 
 void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
@@ -69,17 +71,17 @@ void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
     if (3 * added < full) {
       // As many as before feed the line as well, and the added connections get less than a
       // share each.
+      const std::uint64_t most = std::max(_rateBefore, bytesPerSecond);
       if (bytesPerSecond < kShare * _limit) SetLimit(_probedFrom);
       _probedFrom = 0;
       _isFull = true;
-      _fullRate = bytesPerSecond;
+      _fullRate = most;
       return;
     }
     next = (3 * added >= 2 * full ? 4 : 2) * _limit;
   } else if (_isFull) {
-    // The pace that the line is full at, held for a stretch. A quarter more than that is a line
-    // that has grown.
-    if (_fullRate == 0) _fullRate = bytesPerSecond;
+    // A quarter more than the most that the line brought when it was found full is a line that
+    // has grown.
     if (4 * bytesPerSecond <= 5 * _fullRate) return;
     _isFull = false;
   }
@@ -88,16 +90,17 @@ void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
     return;
   }
   const std::size_t from = _limit;
+  const std::uint64_t before = _best;
   SetLimit(std::min(_ceiling, next));
   _probedFrom = from;
-  _rateBefore = bytesPerSecond;
+  _rateBefore = before;
 }
 
 void ConnectionPace::SetLimit(std::size_t limit) {
   _limit = limit;
   _heldSamples = 0;
   _probedFrom = 0;
-  _fullRate = 0;
+  _best = 0;
 }
 
 std::size_t ConnectionPace::ToClose(std::size_t open) const {
@@ -106,6 +109,7 @@ std::size_t ConnectionPace::ToClose(std::size_t open) const {
 }
 
 void ConnectionPace::OnStarved(std::size_t underWay) {
+  _fullRate = std::max(_rate, _best);
   SetLimit(std::max<std::size_t>(1, std::min(_limit, underWay) / 2));
   _isFull = true;
 }

@@ -14,17 +14,20 @@ namespace packages {
 // Bytes a second alone cannot tell a narrow line from a long one: over a long round trip a short
 // file comes slowly on any line, and more connections bring more, where on a narrow line they
 // only divide what it brings. So the line is judged by what more connections bring. A download
-// begins with kFirst file, and the limit is held for kProbe at a time while just as many files as
-// it allows are under way; the download's first second, its first connection's ramp, is left out.
-// After such a stretch the pace opens one more, and after the next it compares what the line
-// brought at each. Where the added connections brought at least a third of what as many brought
-// before, it opens twice as many, and four times as many where they brought two thirds, as they
-// do where the round trip alone holds each connection back, and judges again. Where they brought
-// less, the line is full: where they also got less than kShare each, the limit goes back to what
-// it was, and otherwise it stays. A full line is tried again, one more at a time, only once a
-// stretch at its limit brings a quarter more than it did. A narrow line thus costs one connection
-// more for one stretch, with nothing queued for it to close, and a long one reaches the ceiling
-// within a few stretches.
+// begins with kFirst file, and the limit is held for stretches of kProbe while just as many files
+// as it allows are under way; the download's first second, its first connection's ramp, is left
+// out. After such a stretch the pace opens one more, and after the next it compares what the line
+// brought with the most that a stretch brought before. Where the added connections brought at
+// least a third of what as many brought before, it opens twice as many, and four times as many
+// where they brought two thirds, as they do where the round trip alone holds each connection
+// back, and judges again. Where they brought less, the line is full: where they also got less
+// than kShare each, the limit goes back to what it was, and otherwise it stays. A full line is
+// tried again, one more at a time, only once a stretch at its limit brings a quarter more than
+// the most it brought before. A narrow line's bytes come in bursts, as its queue drops packets and
+// TCP recovers them; comparing with the most rather than the last keeps a burst from passing for
+// what another connection brought. A narrow line thus costs one connection more for a stretch now
+// and then, with nothing queued for it to close, and a long one reaches the ceiling within a few
+// stretches.
 //
 // A line that brings plainly more than its connections need opens at once, without a probe: where
 // the line over the stretches of kMeasure since the start, or a file that is stored, came at a
@@ -51,7 +54,7 @@ class ConnectionPace {
   // How long a limit is held before what it brings is judged: long enough for the connections
   // that it opened to make their requests over a long round trip, and for a narrow line's bytes
   // to even out.
-  static constexpr Clock::duration kProbe = std::chrono::seconds(2);
+  static constexpr Clock::duration kProbe = std::chrono::seconds(4);
   // The stretch over which the line's pace is judged.
   static constexpr Clock::duration kMeasure = std::chrono::seconds(4);
 
@@ -85,6 +88,7 @@ class ConnectionPace {
   static constexpr std::size_t kSamples = 5;
   // The samples, a second apart at the least, that a probe's stretch spans.
   static constexpr std::size_t kProbeSamples = kProbe / std::chrono::seconds(1);
+  static_assert(kProbeSamples < kSamples);
 
   // As many connections as would get a share and a quarter each at this pace, so that a line
   // that feeds a few does not swing between them.
@@ -111,10 +115,13 @@ class ConnectionPace {
   bool _isReceiving = false;
   // Samples since the limit was set, each with as many files under way as it allows.
   std::size_t _heldSamples = 0;
-  // The limit before the probe under way, and what the line brought at it; 0 without a probe.
+  // The most that a stretch held at the limit brought since the limit was set.
+  std::uint64_t _best = 0;
+  // The limit before the probe under way, and the most that the line brought at it; 0 without a
+  // probe.
   std::size_t _probedFrom = 0;
   std::uint64_t _rateBefore = 0;
-  // More connections brought nothing more; at this pace, or at what the next stretch brings.
+  // More connections brought nothing more than the most that the line had brought, which is this.
   bool _isFull = false;
   std::uint64_t _fullRate = 0;
 };

@@ -82,21 +82,21 @@ TEST(ConnectionPace, BeginsWithOneAndOpensAtOnceWhereTheLineHasPlainlyRoom) {
 
 // Each connection over a long round trip brings less than a share, so bytes a second would keep
 // the download at one; what each further connection brings opens the line up to the ceiling. The
-// first second is left out, each limit is held for two, and connections that bring their full
+// first second is left out, each limit is held for four, and connections that bring their full
 // part open four times as many.
 TEST(ConnectionPace, OpensALongLineByWhatMoreConnectionsBring) {
   Line line;
-  EXPECT_EQ(line.Run(Long(3000), 8), (Limits{1, 1, 2, 2, 8, 8, 10, 10}));
+  EXPECT_EQ(line.Run(Long(3000), 14), (Limits{1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10}));
 
   // Connections that bring from a third to two thirds of their part open twice as many; less
   // than a third, and the line is full.
   Line third;
-  EXPECT_EQ(third.Run([](std::size_t n) { return 3000 + 1000 * (n - 1); }, 7),
-            (Limits{1, 1, 2, 2, 4, 4, 8}));
+  EXPECT_EQ(third.Run([](std::size_t n) { return 3000 + 1000 * (n - 1); }, 13),
+            (Limits{1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 8}));
   Line less;
-  less.Run(Narrow(3000), 3);
+  less.Run(Narrow(3000), 5);
   ASSERT_EQ(less.pace.limit(), 2u);
-  EXPECT_EQ(less.RunUntilEnd(Narrow(3990), 2), 1u);
+  EXPECT_EQ(less.RunUntilEnd(Narrow(3990), 4), 1u);
 }
 
 // On a narrow line the second connection brings nothing, and the two get less than a share each:
@@ -107,46 +107,49 @@ TEST(ConnectionPace, GoesBackWhereOneMoreBroughtNothingAndStaysThere) {
     Shape shape;
     Limits limits;
   } cases[] = {
-      {Narrow(7800), {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1}},                  // 64 kbit
-      {Long(3000, 6000), {1, 1, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2}},              // full at two
-      {Long(3000, 9 * kShare), {1, 1, 2, 2, 8, 8, 10, 10, 10, 10, 10, 10}},  // shares to spare
+      {Narrow(7800), {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1}},      // 64 kbit
+      {Long(3000, 6000), {1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 2, 2, 2, 2}},  // full at two
+      // Full at the ceiling, with shares to spare.
+      {Long(6000, 45'000), {1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10, 10, 10, 10}},
   };
   for (const auto& [shape, limits] : cases) {
     Line line;
-    EXPECT_EQ(line.Run(shape, 12), limits) << limits[4];
-    EXPECT_EQ(line.RunUntilEnd(shape, 60), limits.back()) << limits[4];
+    EXPECT_EQ(line.Run(shape, static_cast<int>(limits.size())), limits) << limits[8];
+    EXPECT_EQ(line.RunUntilEnd(shape, 60), limits.back()) << limits[8];
   }
   Line narrow;
-  narrow.Run(Narrow(7800), 12);
+  narrow.Run(Narrow(7800), 16);
   EXPECT_EQ(narrow.pace.ToClose(2), 0u);
 }
 
-// A line found full is tried again, with one more, once its pace at the limit grows by a quarter;
-// one that brings less, as a lossy line now and then does, is left alone.
+// A line found full is tried again, with one more, once its pace at the limit grows by a quarter
+// over the most it brought; one that brings less, as a lossy line now and then does, is left
+// alone.
 TEST(ConnectionPace, TriesAFullLineAgainWhenItsPaceGrowsByAQuarter) {
   Line line;
-  ASSERT_EQ(line.RunUntilEnd(Long(3000, 6000), 8), 2u);
+  ASSERT_EQ(line.RunUntilEnd(Long(3000, 6000), 16), 2u);
   EXPECT_EQ(line.RunUntilEnd(Narrow(2000), 20), 2u);
   EXPECT_EQ(line.RunUntilEnd(Narrow(7400), 10), 2u);
-  EXPECT_EQ(line.Run(Narrow(7600), 4), (Limits{2, 3, 3, 2}));
-  EXPECT_EQ(line.Run(Long(7600), 4), (Limits{2, 3, 3, 10}));
+  EXPECT_EQ(line.Run(Narrow(7600), 8), (Limits{2, 2, 3, 3, 3, 3, 2, 2}));
+  // Three that bring more than a share and a quarter each open a fourth without a probe.
+  EXPECT_EQ(line.Run(Long(7600), 6), (Limits{2, 2, 3, 3, 3, 4}));
 }
 
 // Fewer files than the limit allows tell nothing of what the limit brings, nor does a line that
 // stops: both leave the limit as it is until the line is judged again.
 TEST(ConnectionPace, JudgesOnlyStretchesInWhichTheLineMovedWithAllItsConnectionsAtWork) {
   Line few;
-  few.Run(Long(3000), 3);
+  few.Run(Long(3000), 5);
   ASSERT_EQ(few.pace.limit(), 2u);
   EXPECT_EQ(few.RunUntilEnd(Long(3000), 10, 1), 2u);
-  EXPECT_EQ(few.Run(Long(3000), 4), (Limits{2, 3, 3, 10}));
+  EXPECT_EQ(few.Run(Long(3000), 8), (Limits{2, 2, 2, 3, 3, 3, 3, 10}));
 
   Line dying;
-  dying.Run(Long(3000), 3);
+  dying.Run(Long(3000), 5);
   EXPECT_EQ(dying.Run(Narrow(0), 4), (Limits{2, 2, 2, 2}));
   EXPECT_FALSE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.ToClose(2), 0u);
-  EXPECT_EQ(dying.Run(Long(3000), 8), (Limits{2, 2, 2, 2, 3, 3, 10, 10}));
+  EXPECT_EQ(dying.Run(Long(3000), 12), (Limits{2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 10, 10}));
   EXPECT_TRUE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.lastSecond(), 30'000u);
 }
@@ -185,7 +188,7 @@ TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesAndProbesNoFurthe
   EXPECT_EQ(line.pace.limit(), 1u);
 
   Line full;
-  ASSERT_EQ(full.RunUntilEnd(Long(3000), 8), 10u);
+  ASSERT_EQ(full.RunUntilEnd(Long(3000), 14), 10u);
   full.pace.OnStarved(10);
   ASSERT_EQ(full.pace.limit(), 5u);
   EXPECT_EQ(std::ranges::max(full.Run(Narrow(15'000), 30)), 5u);
