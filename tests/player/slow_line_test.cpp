@@ -187,12 +187,13 @@ TEST_F(SlowLine, KeepsToTheConnectionsThatTheLineFeedsAndNeedsNoSecondAttempt) {
 }
 
 // Over a long round trip a short file comes slowly on any line, however wide: each connection
-// waits for its answers, and more connections bring more. The download opens up to them.
+// waits for its answers, and more connections bring more. The download opens up to them. The short
+// files come before the code, whose pace alone would show that the line has room.
 TEST_F(SlowLine, OpensUpALongLineForManySmallFiles) {
   BringUp({"10mbit", "10mbit", "150", "0"});
   std::map<std::string, std::string> files;
   for (int i = 0; i < 150; ++i) {
-    std::string& text = files[core::Format("Small/{0}.txt", i)];
+    std::string& text = files[core::Format("Batch/{0}.txt", i)];
     while (text.size() < 1024) text += core::Format("small file {0}, line {1}\n", i, text.size());
   }
   Publish(files);
