@@ -207,6 +207,30 @@ TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   EXPECT_EQ(server.requests(combat).size() + server.requests(level).size(), 2u);
 }
 
+// A host that answers the request for the rest of a cut file with an error sends the whole file to
+// one without a range: the update asks for that, and runs the new release in the same start.
+TEST_F(Player, AnErrorToARequestForTheRestFetchesTheWholeFile) {
+  const std::string hotfix = HostFile("_hotfix.dll.bytes.rawfile").filename().string();
+  for (const int status : {416, 403, 501}) {
+    server.ForgetRequests();
+    std::atomic<int> cuts = 1;
+    server.Intercept([&](const auto& request, auto& reply) {
+      if (!request.path.ends_with(hotfix)) return;
+      if (request.headers.contains("Range")) {
+        reply = {.status = status};
+      } else if (cuts-- > 0) {
+        reply.fault = Fault::Cut;
+      }
+    });
+    data = folder / ("data-" + std::to_string(status));
+    ExpectRelease2();
+    std::vector<bool> ranged;
+    for (const auto& request : server.requests(hotfix))
+      ranged.push_back(request.headers.contains("Range"));
+    EXPECT_EQ(ranged, (std::vector<bool>{false, true, false})) << status;
+  }
+}
+
 TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {
   const ReleasePublisher publisher;
   TestRelease release = TestRelease::FromFolder("4", sample / "assets-2");
