@@ -80,10 +80,18 @@ void ConnectionPace::Probe(std::uint64_t bytesPerSecond) {
     }
     next = (3 * added >= 2 * full ? 4 : 2) * _limit;
   } else if (_isFull) {
-    // A quarter more than the most that the line brought when it was found full is a line that
-    // has grown.
-    if (4 * bytesPerSecond <= 5 * _fullRate) return;
+    // A quarter more than the most that the line has brought while full is a line that has grown.
+    // Stretches that overlap would creep up to it; each is judged after the last.
+    if (_heldSamples % kProbeSamples != 0) return;
+    if (4 * bytesPerSecond <= 5 * _fullRate) {
+      _fullRate = std::max(_fullRate, bytesPerSecond);
+      return;
+    }
     _isFull = false;
+  } else if (_heldSamples < 2 * kProbeSamples - 1) {
+    // Before the first probe from a limit, the most is taken over a few stretches that overlap,
+    // so that a narrow line's bursts are in it.
+    return;
   }
   if (_limit >= _ceiling) {
     _probedFrom = 0;

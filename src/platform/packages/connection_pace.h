@@ -23,11 +23,13 @@ namespace packages {
 // back, and judges again. Where they brought less, the line is full: where they also got less
 // than kShare each, the limit goes back to what it was, and otherwise it stays. A full line is
 // tried again, one more at a time, only once a stretch at its limit brings a quarter more than
-// the most it brought before. A narrow line's bytes come in bursts, as its queue drops packets and
-// TCP recovers them; comparing with the most rather than the last keeps a burst from passing for
-// what another connection brought. A narrow line thus costs one connection more for a stretch now
-// and then, with nothing queued for it to close, and a long one reaches the ceiling within a few
-// stretches.
+// the most that one brought while it was full, judged on stretches that do not overlap, so that a
+// line that merely creeps up is left alone. A narrow line's bytes come in bursts, as its queue
+// drops packets and TCP recovers them, so the pace compares with the most that a stretch brought
+// rather than the last, and takes that most over a few overlapping stretches before it first
+// probes from a limit: a burst does not pass for what another connection brought. A narrow line
+// thus costs one connection more for a stretch now and then, with nothing queued for it to close,
+// and a long one reaches the ceiling within a few stretches.
 //
 // A line that brings plainly more than its connections need opens at once, without a probe: where
 // the line over the stretches of kMeasure since the start, or a file that is stored, came at a

@@ -86,15 +86,15 @@ TEST(ConnectionPace, BeginsWithOneAndOpensAtOnceWhereTheLineHasPlainlyRoom) {
 // part open four times as many.
 TEST(ConnectionPace, OpensALongLineByWhatMoreConnectionsBring) {
   Line line;
-  EXPECT_EQ(line.Run(Long(3000), 14), (Limits{1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10}));
+  EXPECT_EQ(line.Run(Long(3000), 16), (Limits{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10}));
 
   // Connections that bring from a third to two thirds of their part open twice as many; less
   // than a third, and the line is full.
   Line third;
-  EXPECT_EQ(third.Run([](std::size_t n) { return 3000 + 1000 * (n - 1); }, 13),
-            (Limits{1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 8}));
+  EXPECT_EQ(third.Run([](std::size_t n) { return 3000 + 1000 * (n - 1); }, 15),
+            (Limits{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 8}));
   Line less;
-  less.Run(Narrow(3000), 5);
+  less.Run(Narrow(3000), 7);
   ASSERT_EQ(less.pace.limit(), 2u);
   EXPECT_EQ(less.RunUntilEnd(Narrow(3990), 4), 1u);
 }
@@ -107,49 +107,69 @@ TEST(ConnectionPace, GoesBackWhereOneMoreBroughtNothingAndStaysThere) {
     Shape shape;
     Limits limits;
   } cases[] = {
-      {Narrow(7800), {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1}},      // 64 kbit
-      {Long(3000, 6000), {1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 2, 2, 2, 2}},  // full at two
+      {Narrow(7800), {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1}},      // 64 kbit
+      {Long(3000, 6000), {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 2, 2, 2, 2}},  // full at two
       // Full at the ceiling, with shares to spare.
-      {Long(6000, 45'000), {1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10, 10, 10, 10}},
+      {Long(6000, 45'000), {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 8, 8, 8, 8, 10, 10, 10, 10, 10}},
   };
   for (const auto& [shape, limits] : cases) {
     Line line;
-    EXPECT_EQ(line.Run(shape, static_cast<int>(limits.size())), limits) << limits[8];
-    EXPECT_EQ(line.RunUntilEnd(shape, 60), limits.back()) << limits[8];
+    EXPECT_EQ(line.Run(shape, static_cast<int>(limits.size())), limits) << limits[10];
+    EXPECT_EQ(line.RunUntilEnd(shape, 60), limits.back()) << limits[10];
   }
   Line narrow;
   narrow.Run(Narrow(7800), 16);
   EXPECT_EQ(narrow.pace.ToClose(2), 0u);
 }
 
-// A line found full is tried again, with one more, once its pace at the limit grows by a quarter
-// over the most it brought; one that brings less, as a lossy line now and then does, is left
-// alone.
+// A narrow line's bytes come in bursts, as its queue drops packets and TCP recovers them: here a
+// second of 12 kB in every few, and 4 kB in the others, whatever the connections. A stretch with a
+// burst is no sign that another connection brought more, nor that the line has grown, so after one
+// probe the download stays at one. (A burst in the first second opens more by its pace alone.)
+TEST(ConnectionPace, TakesNoBurstOfANarrowLineForWhatAnotherConnectionBrought) {
+  for (int period = 5; period <= 7; ++period) {
+    for (int phase = 0; phase < period - 1; ++phase) {
+      Line line;
+      int second = phase;
+      const Shape bursts = [&second, period](std::size_t) -> std::uint64_t {
+        return ++second % period == 0 ? 12'000 : 4000;
+      };
+      const Limits limits = line.Run(bursts, 80);
+      EXPECT_LE(std::ranges::max(limits), 2u) << period << " " << phase;
+      EXPECT_EQ(std::ranges::max(Limits(limits.begin() + 20, limits.end())), 1u)
+          << period << " " << phase;
+    }
+  }
+}
+
+// A line found full is tried again, one more at a time, once a stretch at its limit brings a
+// quarter more than the most that one brought while it was full; one that brings less, as a lossy
+// line now and then does, is left alone, and so is one that creeps up. A line that brings twice as
+// much is opened again, by probes and by its pace.
 TEST(ConnectionPace, TriesAFullLineAgainWhenItsPaceGrowsByAQuarter) {
   Line line;
-  ASSERT_EQ(line.RunUntilEnd(Long(3000, 6000), 16), 2u);
+  ASSERT_EQ(line.RunUntilEnd(Long(3000, 6000), 18), 2u);
   EXPECT_EQ(line.RunUntilEnd(Narrow(2000), 20), 2u);
-  EXPECT_EQ(line.RunUntilEnd(Narrow(7400), 10), 2u);
-  EXPECT_EQ(line.Run(Narrow(7600), 8), (Limits{2, 2, 3, 3, 3, 3, 2, 2}));
-  // Three that bring more than a share and a quarter each open a fourth without a probe.
-  EXPECT_EQ(line.Run(Long(7600), 6), (Limits{2, 2, 3, 3, 3, 4}));
+  EXPECT_EQ(line.RunUntilEnd(Narrow(7400), 12), 2u);
+  EXPECT_EQ(line.RunUntilEnd(Narrow(9400), 12), 2u);
+  EXPECT_EQ(line.Run(Long(7600), 12), (Limits{2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6}));
 }
 
 // Fewer files than the limit allows tell nothing of what the limit brings, nor does a line that
 // stops: both leave the limit as it is until the line is judged again.
 TEST(ConnectionPace, JudgesOnlyStretchesInWhichTheLineMovedWithAllItsConnectionsAtWork) {
   Line few;
-  few.Run(Long(3000), 5);
+  few.Run(Long(3000), 7);
   ASSERT_EQ(few.pace.limit(), 2u);
   EXPECT_EQ(few.RunUntilEnd(Long(3000), 10, 1), 2u);
-  EXPECT_EQ(few.Run(Long(3000), 8), (Limits{2, 2, 2, 3, 3, 3, 3, 10}));
+  EXPECT_EQ(few.Run(Long(3000), 10), (Limits{2, 2, 2, 2, 2, 2, 3, 3, 3, 3}));
 
   Line dying;
-  dying.Run(Long(3000), 5);
+  dying.Run(Long(3000), 7);
   EXPECT_EQ(dying.Run(Narrow(0), 4), (Limits{2, 2, 2, 2}));
   EXPECT_FALSE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.ToClose(2), 0u);
-  EXPECT_EQ(dying.Run(Long(3000), 12), (Limits{2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 10, 10}));
+  EXPECT_EQ(dying.Run(Long(3000), 16), (Limits{2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 10, 10, 10}));
   EXPECT_TRUE(dying.pace.isReceiving());
   EXPECT_EQ(dying.pace.lastSecond(), 30'000u);
 }
@@ -188,7 +208,7 @@ TEST(ConnectionPace, HalvesWhatIsUnderWayWhenAConnectionStarvesAndProbesNoFurthe
   EXPECT_EQ(line.pace.limit(), 1u);
 
   Line full;
-  ASSERT_EQ(full.RunUntilEnd(Long(3000), 14), 10u);
+  ASSERT_EQ(full.RunUntilEnd(Long(3000), 16), 10u);
   full.pace.OnStarved(10);
   ASSERT_EQ(full.pace.limit(), 5u);
   EXPECT_EQ(std::ranges::max(full.Run(Narrow(15'000), 30)), 5u);
