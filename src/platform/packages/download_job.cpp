@@ -248,7 +248,6 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
       fetch.mostHeld = have;
       continue;
     }
-    fetch.mostHeld = std::max(fetch.mostHeld, have);
     if (fetch.attempt >= _options.retries) {
       ReportFailure(bundle, cause);
       return End::Failed;
