@@ -177,7 +177,8 @@ TEST_F(Player, ACorruptBundleIsRetriedOrRepaired) {
 
 // The stall time-out is two seconds here, longer than the trickle's pause between two bytes, and
 // shorter than the slow line takes for a level. A host that starts fast fails as well once it
-// trickles, although its first window brought plenty.
+// trickles: its first attempt moved the file on and is not charged, but the four that trickle
+// are.
 TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   SetSetting("stallTimeout", 2);
   const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename().string();
@@ -193,7 +194,7 @@ TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
     EXPECT_EQ(trickled.exitCode, 3) << trickled.output;
     EXPECT_THAT(trickled.output, AllOf(HasSubstr("box: 温馨提示: 更新失败,请稍后重试"),
                                        Not(HasSubstr("the time ran out"))));
-    EXPECT_EQ(server.requests(combat).size(), 4u) << fastBytes;
+    EXPECT_EQ(server.requests(combat).size(), fastBytes == 0 ? 4u : 5u) << fastBytes;
   }
 
   server.ForgetRequests();
@@ -204,6 +205,30 @@ TEST_F(Player, AHostThatTricklesEndsTheUpdateButASlowLineRunsTheNewRelease) {
   data = folder / "fresh";
   ExpectRelease2();
   EXPECT_EQ(server.requests(combat).size() + server.requests(level).size(), 2u);
+}
+
+// A host that answers the request for the rest of a cut file with an error sends the whole file to
+// one without a range: the update asks for that, and runs the new release in the same start.
+TEST_F(Player, AnErrorToARequestForTheRestFetchesTheWholeFile) {
+  const std::string hotfix = HostFile("_hotfix.dll.bytes.rawfile").filename().string();
+  for (const int status : {416, 403, 501}) {
+    server.ForgetRequests();
+    std::atomic<int> cuts = 1;
+    server.Intercept([&](const auto& request, auto& reply) {
+      if (!request.path.ends_with(hotfix)) return;
+      if (request.headers.contains("Range")) {
+        reply = {.status = status};
+      } else if (cuts-- > 0) {
+        reply.fault = Fault::Cut;
+      }
+    });
+    data = folder / ("data-" + std::to_string(status));
+    ExpectRelease2();
+    std::vector<bool> ranged;
+    for (const auto& request : server.requests(hotfix))
+      ranged.push_back(request.headers.contains("Range"));
+    EXPECT_EQ(ranged, (std::vector<bool>{false, true, false})) << status;
+  }
 }
 
 TEST_F(Player, ABrokenModuleOffersARestartThatReallyStartsAgain) {

@@ -106,6 +106,7 @@ struct ScriptedServer::State {
   }
 
   void Send(Reply reply, const httplib::Request& in, httplib::Response& out) {
+    if (reply.firstByteAfter.count() > 0 && !Pause(Clock::now() + reply.firstByteAfter)) return;
     out.status = reply.status;
     if (!reply.location.empty()) out.set_header("Location", reply.location);
     if (!reply.entityTag.empty()) out.set_header("ETag", reply.entityTag);
@@ -160,8 +161,10 @@ struct ScriptedServer::State {
       return;
     }
     out.status = 206;
-    out.set_header("Content-Range", core::Format("bytes {0}-{1}/{2}", from, reply.body.size() - 1,
-                                                 reply.body.size()));
+    out.set_header("Content-Range", !reply.contentRange.empty()
+                                        ? reply.contentRange
+                                        : core::Format("bytes {0}-{1}/{2}", from,
+                                                       reply.body.size() - 1, reply.body.size()));
     reply.body.erase(0, from);
     reply.fastBytes -= std::min(reply.fastBytes, from);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,10 @@ class ScriptedServer {
     // this is set or "If-Range" names another entity tag than this one.
     bool ignoresRanges = false;
     std::string entityTag;
+    // Sent as the Content-Range of such a 206 in place of the right one.
+    std::string contentRange;
+    // Waits this long before it answers, like a host that is slow to begin.
+    std::chrono::milliseconds firstByteAfter{};
   };
 
   // Port 0 takes a free one.

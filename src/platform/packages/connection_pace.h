@@ -11,31 +11,53 @@ namespace packages {
 // How many files a download fetches at once: as many as its line feeds, never more than its
 // ceiling. One thread at a time; the clock is the caller's.
 //
-// A narrow line divided among too many connections starves some of them: each gets so little that
-// its host, or its own stall time-out, gives up on it, and a lost packet leaves it waiting for
-// seconds. So a download begins with kFirst files, and the line is judged over stretches of
-// kMeasure in each second of which it brought at least net::kMinBytesPerSecond, and over the
-// seconds since the start before the first such stretch, to open more only: a line that stops is
-// an outage, not a narrow line, and leaves the limit alone. Where the connections get less than
-// kShare each, the limit falls to as many as the line gives kShare; where it would give a quarter
-// more than that to more, it rises to them. A file that came at twice a share opens one more, or
-// as many as its own pace would feed, so that a fast line has all of them at once; a connection
-// that starves halves the limit.
+// Bytes a second alone cannot tell a narrow line from a long one: over a long round trip a short
+// file comes slowly on any line, and more connections bring more, where on a narrow line they
+// only divide what it brings. So the line is judged by what more connections bring. A download
+// begins with kFirst file, and the limit is held for stretches of kProbe while just as many files
+// as it allows are under way; the download's first second, its first connection's ramp, is left
+// out. After such a stretch the pace opens one more, and after the next it compares what the line
+// brought with the most that a stretch brought before. Where the added connections brought at
+// least a third of what as many brought before, it opens twice as many, and four times as many
+// where they brought two thirds, as they do where the round trip alone holds each connection
+// back, and judges again. Where they brought less, the line is full: where they also got less
+// than kShare each, the limit goes back to what it was, and otherwise it stays. A full line is
+// tried again, one more at a time, only once a stretch at its limit brings a quarter more than
+// the most that one brought while it was full, judged on stretches that do not overlap, so that a
+// line that merely creeps up is left alone. A narrow line's bytes come in bursts, as its queue
+// drops packets and TCP recovers them, so the pace compares with the most that a stretch brought
+// rather than the last, and takes that most over a few overlapping stretches before it first
+// probes from a limit: a burst does not pass for what another connection brought. A narrow line
+// thus costs one connection more for a stretch now and then, with nothing queued for it to close,
+// and a long one reaches the ceiling within a few stretches.
+//
+// A line that brings plainly more than its connections need opens at once, without a probe: where
+// the line over the stretches of kMeasure since the start, or a file that is stored, came at a
+// pace that would give a quarter more than kShare to more connections, the limit rises to them.
+// One connection's pace is at most what the line brings, so a fast line has all of them after its
+// first file. A connection that starves halves the limit, and the line counts as full. A stretch
+// in one second of which the line brought less than net::kMinBytesPerSecond is an outage, not a
+// narrow line: it judges nothing, and ends a probe without a verdict.
 //
 // The limit holds back new files. Closing a connection that is under way costs what its host has
 // queued for it, so connections beyond the limit are closed only while they get less than half a
 // share each: then the line is plainly too narrow for them, rather than each of a few connections
-// being slow on its own, as after a loss.
+// being slow on its own, as after a loss. One beyond the limit, as a probe that found the line
+// full leaves, is never closed: it only shares what the others would get, and its file ends.
 class ConnectionPace {
  public:
   using Clock = std::chrono::steady_clock;
 
   // What one connection should get of a line, at the least.
   static constexpr std::uint64_t kShare = 4 * 1024;
-  // The connections at first: a line as narrow as 64 kbit feeds one, and these few leave nothing
-  // to close when that shows.
-  static constexpr std::size_t kFirst = 2;
-  // The stretch over which the line is judged.
+  // The connections at first: a line as narrow as 64 kbit feeds one, and one leaves nothing to
+  // close when that shows.
+  static constexpr std::size_t kFirst = 1;
+  // How long a limit is held before what it brings is judged: long enough for the connections
+  // that it opened to make their requests over a long round trip, and for a narrow line's bytes
+  // to even out.
+  static constexpr Clock::duration kProbe = std::chrono::seconds(4);
+  // The stretch over which the line's pace is judged.
   static constexpr Clock::duration kMeasure = std::chrono::seconds(4);
 
   ConnectionPace(std::size_t ceiling, Clock::time_point start);
@@ -52,6 +74,9 @@ class ConnectionPace {
   // Whether the line brought at least net::kMinBytesPerSecond in its last second.
   [[nodiscard]] bool isReceiving() const { return _isReceiving; }
 
+  // Bytes a second in the line's last second.
+  [[nodiscard]] std::uint64_t lastSecond() const { return _lastSecond; }
+
   // A connection got nothing while the others took the line.
   void OnStarved(std::size_t underWay);
 
@@ -63,6 +88,9 @@ class ConnectionPace {
 
  private:
   static constexpr std::size_t kSamples = 5;
+  // The samples, a second apart at the least, that a probe's stretch spans.
+  static constexpr std::size_t kProbeSamples = kProbe / std::chrono::seconds(1);
+  static_assert(kProbeSamples < kSamples);
 
   // As many connections as would get a share and a quarter each at this pace, so that a line
   // that feeds a few does not swing between them.
@@ -71,15 +99,33 @@ class ConnectionPace {
       const std::pair<Clock::time_point, std::uint64_t>& from,
       const std::pair<Clock::time_point, std::uint64_t>& to);
 
+  // A limit of the line's own, which begins a stretch of its own, and ends a probe.
+  void SetLimit(std::size_t limit);
+  // After a stretch held at the limit that brought this.
+  void Probe(std::uint64_t bytesPerSecond);
+
   const std::size_t _ceiling;
   std::size_t _limit;
+  const Clock::time_point _start;
   // The meter at least a second apart, oldest first, with the time it was taken.
   std::array<std::pair<Clock::time_point, std::uint64_t>, kSamples> _samples{};
   std::size_t _sampleCount = 0;
   std::uint64_t _rate = 0;
+  std::uint64_t _lastSecond = 0;
   // The last stretch was judged: the line moved in each of its seconds.
   bool _isSteady = false;
   bool _isReceiving = false;
+  // Samples since the limit was set, each with as many files under way as it allows.
+  std::size_t _heldSamples = 0;
+  // The most that a stretch held at the limit brought since the limit was set.
+  std::uint64_t _best = 0;
+  // The limit before the probe under way, and the most that the line brought at it; 0 without a
+  // probe.
+  std::size_t _probedFrom = 0;
+  std::uint64_t _rateBefore = 0;
+  // More connections brought nothing more than the most that the line had brought, which is this.
+  bool _isFull = false;
+  std::uint64_t _fullRate = 0;
 };
 
 }  // namespace packages

@@ -1,6 +1,8 @@
 #include "platform/packages/download_job.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/error.h"
@@ -37,11 +39,17 @@ std::chrono::milliseconds StarvationTime(const DownloadOptions& options) {
   return std::max(StallWindow(options) / 2, kLeastStarvation);
 }
 
-// Between two connections that cannot be made, within one attempt.
+// Between two connections that cannot be made, within one attempt, at the most.
 std::chrono::milliseconds ReconnectPause(const DownloadOptions& options) {
   return std::clamp(StallWindow(options) / 12, std::chrono::milliseconds(50),
                     std::chrono::milliseconds(5s));
 }
+
+// The first pause after a connection that could not be made, which doubles with each further one
+// up to ReconnectPause. A phone that changes its network, or a host that restarts, refuses
+// connections for a moment: the download goes on as soon as it can, and a line that stays dead is
+// still tried only every few seconds.
+constexpr std::chrono::milliseconds kFirstReconnectPause = 250ms;
 
 std::uint64_t BytesIn(std::chrono::milliseconds time) {
   return net::kMinBytesPerSecond * static_cast<std::uint64_t>(time.count()) / 1000;
@@ -59,10 +67,39 @@ bool SleepUntil(std::chrono::steady_clock::time_point until, const std::stop_tok
   return !never.wait_until(lock, stop, until, [] { return false; }) && !stop.stop_requested();
 }
 
-// "bytes FROM-LAST/SIZE" must begin where the draft ends, and end where the file does.
+// Reads a number at the front of `text`, and takes it off.
+bool TakeNumber(std::string_view& text, std::int64_t& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+// Whether a Content-Range of "bytes FIRST-LAST/SIZE", the unit in any case and SIZE "*" where the
+// host does not say, begins where the draft ends and ends where the file does.
+bool IsRest(std::string_view text, std::int64_t from, std::int64_t size) {
+  constexpr std::string_view kUnit = "bytes ";
+  if (text.size() < kUnit.size() || !core::EqualsIgnoreCase(text.substr(0, kUnit.size()), kUnit))
+    return false;
+  text.remove_prefix(kUnit.size());
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  if (!TakeNumber(text, first) || !text.starts_with('-')) return false;
+  text.remove_prefix(1);
+  if (!TakeNumber(text, last) || !text.starts_with('/')) return false;
+  text.remove_prefix(1);
+  std::int64_t total = size;
+  if (text == "*") {
+    text = {};
+  } else if (!TakeNumber(text, total)) {
+    return false;
+  }
+  return text.empty() && first == from && last == size - 1 && total == size;
+}
+
 void CheckRest(const std::string& contentRange, std::int64_t from, std::int64_t size) {
-  const std::string expected = core::Format("bytes {0}-{1}/{2}", from, size - 1, size);
-  if (contentRange != expected) {
+  if (!IsRest(contentRange, from, size)) {
+    const std::string expected = core::Format("bytes {0}-{1}/{2}", from, size - 1, size);
     throw core::FormatError(
         core::Format("The host sent \"{0}\" where \"{1}\" was asked for", contentRange, expected));
   }
@@ -150,8 +187,11 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
   while (!stop.stop_requested()) {
     const std::string& url = fetch.attempt % 2 == 0 ? fetch.file->mainUrl : fetch.file->fallbackUrl;
     const Clock::time_point began = Clock::now();
+    if (fetch.draft) fetch.mostHeld = std::max(fetch.mostHeld, fetch.draft->size());
     std::string error;
     bool isUnreachable = false;
+    std::size_t sharing = 1;
+    std::chrono::milliseconds pause = kFirstReconnectPause;
     while (true) {
       std::string pauseReason;
       {
@@ -164,6 +204,7 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
         const std::stop_callback forward(stop, [&] { connection.stop.request_stop(); });
         error = TryOnce(fetch, url, transport, connection, isUnreachable);
         const std::lock_guard lock(_mutex);
+        sharing = std::max<std::size_t>(1, _filesUnderWay);
         if (!error.empty()) {
           pauseReason = connection.pauseReason;
           // Starved first, it is not charged with an attempt, also where the line has stopped
@@ -188,14 +229,25 @@ DownloadJob::End DownloadJob::FetchWithRetries(Fetch& fetch, net::Transport& tra
       }
       const Clock::time_point end = began + window;
       if (!isUnreachable || Clock::now() >= end) break;
-      if (!SleepUntil(std::min(Clock::now() + ReconnectPause(_options), end), stop)) {
+      if (!SleepUntil(std::min(Clock::now() + std::min(pause, ReconnectPause(_options)), end),
+                      stop)) {
         return End::Stopped;
       }
+      pause *= 2;
       if (Clock::now() >= end) break;
     }
     const std::string cause = core::Format(
         "{0}: {1}{2}", url, error,
         isUnreachable ? core::Format(" (tried for {0} s)", Seconds(Clock::now() - began)) : "");
+    const std::int64_t have = fetch.draft ? fetch.draft->size() : 0;
+    if (hasMovedOn(fetch, began, sharing)) {
+      engine::Console::Log(core::Format(
+          "Downloading {0} was cut at byte {1} of {2}, {3} bytes further than ever before, and "
+          "goes on from byte {1}: {4}",
+          bundle.fileName, have, bundle.size, have - fetch.mostHeld, cause));
+      fetch.mostHeld = have;
+      continue;
+    }
     if (fetch.attempt >= _options.retries) {
       ReportFailure(bundle, cause);
       return End::Failed;
@@ -235,6 +287,7 @@ std::string DownloadJob::TryOnce(Fetch& fetch, const std::string& url, net::Tran
                 draft.Append(bytes);
                 _receivedBytes += std::ssize(bytes);
                 connection.lastByteAt = Clock::now();
+                connection.hasByte = true;
                 connection.meterAtLastByte = _meter->load() + bytes.size();
                 connection.remaining = bundle.size - draft.size();
               },
@@ -244,8 +297,12 @@ std::string DownloadJob::TryOnce(Fetch& fetch, const std::string& url, net::Tran
       const net::Response response = transport.Perform(request, connection.stop.get_token());
       if (response.result != net::Result::Success) {
         isUnreachable = response.isUnreachable;
-        // What the sink could not take may be half written.
-        if (response.result == net::Result::DataProcessingError) DropDraft(fetch);
+        // What the sink could not take may be half written. A host that answers a request for
+        // the rest with an error may well send the whole file, and would answer the same again.
+        if (response.result == net::Result::DataProcessingError ||
+            (from > 0 && response.result == net::Result::ProtocolError)) {
+          DropDraft(fetch);
+        }
         return response.error;
       }
     }
@@ -275,8 +332,21 @@ void DownloadJob::TakeBodyHead(Fetch& fetch, const net::BodyHead& head, std::int
     _receivedBytes -= draft.size();
     draft.Restart();
   }
-  const bool isStrongTag = !head.entityTag.empty() && !head.entityTag.starts_with("W/");
-  fetch.validator = isStrongTag ? head.entityTag : head.lastModified;
+  // If-Range takes a strong validator only: the bytes of two files with one weak entity tag may
+  // differ. The date stands in where there is no tag.
+  if (head.entityTag.empty()) {
+    fetch.validator = head.lastModified;
+  } else {
+    fetch.validator = head.entityTag.starts_with("W/") ? "" : head.entityTag;
+  }
+}
+
+bool DownloadJob::hasMovedOn(const Fetch& fetch, Clock::time_point began, std::size_t sharing) {
+  const std::int64_t gained = (fetch.draft ? fetch.draft->size() : 0) - fetch.mostHeld;
+  const auto milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+  return gained > 0 && static_cast<std::uint64_t>(gained) * 1000 * sharing >=
+                           net::kMinBytesPerSecond * static_cast<std::uint64_t>(milliseconds);
 }
 
 void DownloadJob::DropDraft(Fetch& fetch) {
@@ -298,7 +368,9 @@ void DownloadJob::Pace(const std::stop_token& stop) {
   std::unique_lock lock(_mutex);
   while (!_changed.wait_for(lock, stop, kPaceInterval, [] { return false; })) {
     if (stop.stop_requested()) return;
+    const std::size_t limit = _pace.limit();
     PaceOnce(Clock::now());
+    if (_pace.limit() > limit) _changed.notify_all();
   }
 }
 
@@ -334,8 +406,15 @@ void DownloadJob::PaceOnce(Clock::time_point now) {
 
 bool DownloadJob::hasStarved(const Connection& connection, Clock::time_point now) const {
   const std::chrono::milliseconds starvation = StarvationTime(_options);
-  return _connections.size() > 1 && now - connection.lastByteAt.load() >= starvation &&
-         _meter->load() - connection.meterAtLastByte >= BytesIn(starvation);
+  if (_connections.size() <= 1 || now - connection.lastByteAt.load() < starvation ||
+      _meter->load() - connection.meterAtLastByte < BytesIn(starvation)) {
+    return false;
+  }
+  // A host may take its time over an answer's first byte. Where the line has a share for each
+  // connection, this one too, the others leave it room, and it waits on its host.
+  return connection.hasByte ||
+         _pace.lastSecond() <
+             ConnectionPace::kShare * static_cast<std::uint64_t>(_connections.size());
 }
 
 void DownloadJob::CommitBatches() {

@@ -35,10 +35,22 @@ namespace packages {
 // files are under way. When it falls, or when a connection starves while the others take the line,
 // files are paused: their connections are closed, and they go on from where they stopped as soon as
 // a connection is free. A pause is not an attempt. An attempt that is cut asks for the rest of the
-// file too, and the whole file's digest is checked as always. An attempt lasts a stall time-out at
-// the least: when no connection can be made at all, it is tried again every few seconds until its
-// time-out is over, so that an outage uses up a file's attempts no faster than a silent host does.
-// Each failed attempt that is followed by another is logged as a warning, and each pause as a note.
+// file too, and the whole file's digest is checked as always; an error in answer to a request for
+// the rest drops what came before, and the next attempt asks for the whole file.
+//
+// An attempt that brought the file further than it had ever been, at no less than its share of the
+// stall floor over the attempt's time (the floor is the whole download's, divided among the files
+// under way), has not failed: the next goes on from there uncharged, as a phone that
+// changes its network cuts every connection and each is a step further. An attempt that brings
+// nothing, the same bytes again, or a trickle is charged, so every file ends: each uncharged
+// attempt brings bytes that no attempt before it did, of a file of known size.
+//
+// An attempt lasts a stall time-out at the least: when no connection can be made at all, it is
+// tried again after a quarter of a second, and after a pause twice as long each further time up to
+// a few seconds, until its time-out is over. A moment without a network costs about a moment, and
+// an outage uses up a file's attempts no faster than a silent host does. Each charged attempt that
+// is followed by another is logged as a warning, and each pause and each uncharged attempt as a
+// note.
 //
 // Its members are for the main thread.
 class DownloadJob {
@@ -92,6 +104,8 @@ class DownloadJob {
     std::string validator;
     // Bytes a second of the last attempt that brought any.
     std::uint64_t pace = 0;
+    // The most bytes that the draft has held, which an attempt must pass to have moved it on.
+    std::int64_t mostHeld = 0;
   };
 
   // An attempt's connection, while it is open. Its worker writes the atomics.
@@ -101,6 +115,7 @@ class DownloadJob {
     const BundleInfo& bundle;
     std::stop_source stop;
     std::atomic<Clock::time_point> lastByteAt = Clock::now();
+    std::atomic<bool> hasByte = false;
     std::atomic<std::uint64_t> meterAtLastByte;
     std::atomic<std::int64_t> remaining;
     // Why the pacer closed it; guarded by the mutex.
@@ -118,6 +133,10 @@ class DownloadJob {
                                     Connection& connection, bool& isUnreachable);
   void TakeBodyHead(Fetch& fetch, const net::BodyHead& head, std::int64_t from);
   void DropDraft(Fetch& fetch);
+  // The attempt that began then brought the draft past the most it had held, at its share of the
+  // stall floor at least, with so many files under way.
+  [[nodiscard]] static bool hasMovedOn(const Fetch& fetch, Clock::time_point began,
+                                       std::size_t sharing);
   void ReportFailure(const BundleInfo& bundle, std::string error);
 
   void Pace(const std::stop_token& stop);

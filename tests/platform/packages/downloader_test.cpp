@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "launch/packages/game_query_services.h"
 #include "launch/packages/remote_services.h"
+#include "platform/core/format.h"
 #include "support/full_disk.h"
 #include "support/package_fixture.h"
 
@@ -17,6 +20,14 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 using Fault = ScriptedServer::Fault;
+
+// The Content-Range of the rest of a body that was cut in half, in this unit, with this total or
+// the body's size, and beginning so many bytes later.
+std::string Range(const std::string& body, const char* unit, const std::string& total,
+                  std::size_t later = 0) {
+  return core::Format("{0} {1}-{2}/{3}", unit, body.size() / 2 + later, body.size() - 1,
+                      total.empty() ? std::to_string(body.size()) : total);
+}
 
 struct Downloads : PackageFixture {
   // Assets "0", "1" and so on, of a size that takes several reads.
@@ -120,8 +131,9 @@ TEST_F(Downloads, OutlastTheirTimeOutWhileBytesArrive) {
 // The time-out is a window over which the bytes must average a floor: a slow line that moves gets
 // through, also when it takes several windows, and a host that trickles fails each attempt in
 // about one window, although its bytes come more often than the time-out, also when its first
-// window brought plenty. A retry asks for the rest, which trickles from its first byte on, so each
-// window is longer than the second between two bytes of the trickle.
+// window brought plenty: that first attempt moved the file on and is not charged, but each that
+// trickles is. A retry asks for the rest, which trickles from its first byte on, so each window is
+// longer than the second between two bytes of the trickle.
 TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
@@ -129,18 +141,19 @@ TEST_F(Downloads, TreatATrickleAsAStallButLetASlowLineFinish) {
     ScriptedServer::Reply reply;
     std::chrono::milliseconds timeout;
     const char* reason;
+    std::size_t requests;
   } cases[] = {
-      {{.body = bundle, .bytesPerSecond = 1}, 1500ms, "less than 1024 bytes a second"},
-      {{.body = bundle, .bytesPerSecond = 1, .fastBytes = 16 * 1024}, 1500ms, "less than 1024"},
-      {{.body = bundle, .bytesPerSecond = 32 * 1024}, 300ms, ""},
+      {{.body = bundle, .bytesPerSecond = 1}, 1500ms, "less than 1024 bytes a second", 2},
+      {{.body = bundle, .bytesPerSecond = 1, .fastBytes = 16 * 1024}, 1500ms, "less than 1024", 3},
+      {{.body = bundle, .bytesPerSecond = 32 * 1024}, 300ms, "", 1},
   };
-  for (const auto& [reply, timeout, reason] : cases) {
+  for (const auto& [reply, timeout, reason, requests] : cases) {
     server.On(files["0"], {reply});
     server.ForgetRequests();
     const auto downloader = package->CreateDownloader({.retries = 1, .timeout = timeout});
     const auto label = std::to_string(reply.bytesPerSecond) + "+" + std::to_string(reply.fastBytes);
     EXPECT_THAT(Finish(downloader)->error(), HasSubstr(reason)) << label;
-    EXPECT_THAT(server.requests(files["0"]), SizeIs(*reason ? 2 : 1)) << label;
+    EXPECT_THAT(server.requests(files["0"]), SizeIs(requests)) << label;
   }
   EXPECT_EQ(CachedFiles(), Names{files["0"]});
 }
@@ -155,14 +168,15 @@ TEST_F(Downloads, EndOnALineThatTheyShareJustBelowTheFloor) {
 }
 
 // Each attempt is judged on what it brings itself: a retry that trickles is not carried by what an
-// attempt before it brought, and ends within one stretch.
+// attempt before it brought, and ends within one stretch. The cut attempt before it moved the file
+// on, and took none of its attempts.
 TEST_F(Downloads, JudgeARetryThatTricklesOnItsOwnBytes) {
   Prepare(1);
   const std::string bundle = ReadText(site / files["0"]);
   server.On(files["0"],
             {{.body = bundle, .fault = Fault::Cut}, {.body = bundle, .bytesPerSecond = 1}});
   const auto began = std::chrono::steady_clock::now();
-  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 3s}))->error(),
+  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 0, .timeout = 3s}))->error(),
               HasSubstr("less than 1024"));
   EXPECT_LT(std::chrono::steady_clock::now() - began, 4500ms);
 }
@@ -185,13 +199,21 @@ TEST_F(Downloads, FinishOnASlowLineThatAllTheirConnectionsShare) {
 }
 
 // The floor is judged on the whole download, but a connection that gets nothing fails on its own
-// while the others still move.
+// while the others still move, and says that they did; alone, it says that its host stopped. Each
+// time the host sends the same half again, which moves the file on only once.
 TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
   Prepare(2);
-  server.On(files["0"], {{.body = ReadText(site / files["0"]), .fault = Fault::Stall}});
+  const std::string stalled = ReadText(site / files["0"]);
+  server.On(files["0"], {{.body = stalled, .fault = Fault::Stall, .ignoresRanges = true}});
   server.On(files["1"], {{.body = ReadText(site / files["1"]), .bytesPerSecond = 16 * 1024}});
-  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 500ms});
-  EXPECT_THAT(Finish(downloader)->error(), HasSubstr("stopped sending"));
+  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 1500ms});
+  EXPECT_THAT(Finish(downloader)->error(),
+              HasSubstr("got no byte for 1.500 s while the download's other connections received"));
+
+  server.On(files["1"], {});
+  const auto alone = package->CreateDownloader({.retries = 0, .timeout = 500ms});
+  EXPECT_THAT(Finish(alone)->error(), AllOf(HasSubstr("Timed out: the server has stopped sending"),
+                                            Not(HasSubstr("other connections"))));
 }
 
 // Long before its own time-out, a connection that gets nothing while the others take the line is
@@ -209,6 +231,41 @@ TEST_F(Downloads, PauseAConnectionThatStarvesAndGoOnWithItsRestWithoutAnAttempt)
   EXPECT_THAT(server.requests(files["1"]), SizeIs(1));
   EXPECT_THAT(console.infos(), Contains(AllOf(HasSubstr(files["0"] + " is paused at byte"),
                                               HasSubstr("took the line"))));
+}
+
+// A download begins with one file, and opens more as soon as the line shows room, without waiting
+// for that file to end.
+TEST_F(Downloads, BeginMoreFilesAsSoonAsTheLineHasRoomForThem) {
+  content = std::string(256 * 1024, 'x');
+  Prepare(3);
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> asked;
+  server.Intercept([&](const auto& request, auto&) {
+    const std::lock_guard lock(mutex);
+    asked.emplace_back(request.path, std::chrono::steady_clock::now());
+  });
+  const auto AskedAt = [&](const std::string& file) {
+    return std::ranges::find_if(asked, [&](const auto& ask) { return ask.first.ends_with(file); })
+        ->second;
+  };
+  // Five seconds and more for the first.
+  server.On(files["0"], {{.body = ReadText(site / files["0"]), .bytesPerSecond = 48 * 1024}});
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0}))->error(), "");
+  ASSERT_THAT(asked, SizeIs(3));
+  for (const char* later : {"1", "2"})
+    EXPECT_LT(AskedAt(files[later]) - AskedAt(files["0"]), 3s) << later;
+}
+
+// A host may take its time over its first byte. While the others leave the line a share for it,
+// the connection that waits for one is not starved, and is not paused.
+TEST_F(Downloads, WaitForASlowFirstByteWhileTheLineHasRoom) {
+  content = std::string(100'000, 'x');
+  Prepare(2);
+  server.On(files["0"], {{.body = ReadText(site / files["0"]), .bytesPerSecond = 16 * 1024}});
+  server.On(files["1"], {{.body = ReadText(site / files["1"]), .firstByteAfter = 4s}});
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0, .timeout = 6s}))->error(), "");
+  EXPECT_THAT(server.requests(files["1"]), SizeIs(1));
+  EXPECT_THAT(console.infos(), Not(Contains(HasSubstr("paused"))));
 }
 
 TEST_F(Downloads, AlternateBetweenMainAndFallbackAndBeginNothingAfterAFailure) {
@@ -259,6 +316,33 @@ TEST_F(Downloads, GoOnWhereAnAttemptStoppedUnlessTheHostSendsTheWholeFile) {
         [](auto body) { return Reply{.body = body}; }},
        {false, true, false},
        "\"a\""},
+      // A weak tag may stand for other bytes, so no If-Range is sent with it.
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut, .entityTag = "W/\"a\""}; },
+        [](auto body) { return Reply{.body = body, .entityTag = "W/\"a\""}; }},
+       {false, true},
+       ""},
+      // The unit in any case, and a total that the host does not know, are the rest as well.
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut}; },
+        [](auto body) { return Reply{.body = body, .contentRange = Range(body, "BYTES", "*")}; }},
+       {false, true},
+       ""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut}; },
+        [](auto body) { return Reply{.body = body, .contentRange = Range(body, "Bytes", "")}; }},
+       {false, true},
+       ""},
+      // The right bytes under another range are not taken, and the whole file is asked for.
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut}; },
+        [](auto body) { return Reply{.body = body, .contentRange = Range(body, "bytes", "", 1)}; },
+        [](auto body) { return Reply{.body = body}; }},
+       {false, true, false},
+       ""},
+      {{[](auto body) { return Reply{.body = body, .fault = Fault::Cut}; },
+        [](auto body) {
+          return Reply{.body = body, .contentRange = Range(body, "bytes", "99999999")};
+        },
+        [](auto body) { return Reply{.body = body}; }},
+       {false, true, false},
+       ""},
   };
   std::map<std::string, std::vector<std::string>> tags;
   for (int i = 0; i < std::ssize(cases); ++i) tags[std::to_string(i)] = {"T" + std::to_string(i)};
@@ -271,7 +355,13 @@ TEST_F(Downloads, GoOnWhereAnAttemptStoppedUnlessTheHostSendsTheWholeFile) {
     for (const auto& reply : replies) script.push_back(reply(bundle));
     server.On(file, script);
     const auto downloader = package->CreateDownloader({"T" + std::to_string(i)}, {.retries = 2});
+    // What was sent again is counted once.
+    std::int64_t most = 0;
+    downloader->onProgress = [&](int, int, std::int64_t, std::int64_t bytes) {
+      most = std::max(most, bytes);
+    };
     EXPECT_EQ(Finish(downloader)->error(), "") << i;
+    EXPECT_EQ(most, std::ssize(bundle)) << i;
     std::vector<bool> asked;
     for (auto request : server.requests(file)) {
       asked.push_back(!request.headers["Range"].empty());
@@ -285,19 +375,83 @@ TEST_F(Downloads, GoOnWhereAnAttemptStoppedUnlessTheHostSendsTheWholeFile) {
   }
 }
 
+// A host that answers a request for the rest with an error may well send the whole file, and
+// would answer the same range the same again: the next attempt asks for the whole file.
+TEST_F(Downloads, AskForTheWholeFileAfterAnErrorToARequestForTheRest) {
+  const std::vector<int> statuses = {416, 403, 501};
+  std::map<std::string, std::vector<std::string>> tags;
+  for (std::size_t i = 0; i < statuses.size(); ++i)
+    tags[std::to_string(i)] = {std::to_string(statuses[i])};
+  Prepare(static_cast<int>(statuses.size()), tags);
+  std::atomic<int> status = 0;
+  server.Intercept([&](const auto& request, auto& reply) {
+    if (request.headers.contains("Range")) reply = {.status = status};
+  });
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    status = statuses[i];
+    const std::string file = files[std::to_string(i)];
+    server.On(file, {{.body = ReadText(site / file), .fault = Fault::Cut},
+                     {.body = ReadText(site / file)}});
+    const auto downloader =
+        package->CreateDownloader({std::to_string(statuses[i])}, {.retries = 1});
+    EXPECT_EQ(Finish(downloader)->error(), "") << statuses[i];
+    std::vector<bool> asked;
+    for (auto request : server.requests(file)) asked.push_back(request.headers.contains("Range"));
+    EXPECT_EQ(asked, (std::vector<bool>{false, true, false})) << statuses[i];
+  }
+  EXPECT_EQ(CachedFiles().size(), statuses.size());
+}
+
+// A phone that changes its network cuts every connection. An attempt that brought the file
+// further than it had ever been is not charged, and says where the next goes on, so a file cut
+// more often than it has attempts is stored. A host that sends nothing, or cuts at the same place
+// each time, is charged for each attempt.
+TEST_F(Downloads, ChargeNoAttemptThatMovedTheFileOn) {
+  using Reply = ScriptedServer::Reply;
+  Prepare(3, {{"0", {"Cut"}}, {"1", {"Same"}}, {"2", {"None"}}});
+  const std::string cut = ReadText(site / files["0"]);
+  server.On(files["0"], {{.body = cut, .fault = Fault::Cut},
+                         {.body = cut, .fault = Fault::Cut},
+                         {.body = cut, .fault = Fault::Cut},
+                         {.body = cut}});
+  EXPECT_EQ(Finish(package->CreateDownloader({"Cut"}, {.retries = 0}))->error(), "");
+  EXPECT_THAT(server.requests(files["0"]), SizeIs(4));
+  EXPECT_THAT(
+      console.infos(),
+      Contains(AllOf(HasSubstr(files["0"] + " was cut at byte " + std::to_string(cut.size() / 2)),
+                     HasSubstr("goes on from byte"))));
+  EXPECT_THAT(console.warnings(), IsEmpty());
+
+  const std::string same = ReadText(site / files["1"]);
+  server.On(files["1"], {{.body = same, .fault = Fault::Cut, .ignoresRanges = true}});
+  EXPECT_THAT(Finish(package->CreateDownloader({"Same"}, {.retries = 1}))->error(), Not(IsEmpty()));
+  // Only its first attempt brought bytes that none had brought before.
+  EXPECT_THAT(server.requests(files["1"]), SizeIs(3));
+
+  server.On(files["2"], {Reply{.status = 503}});
+  EXPECT_THAT(Finish(package->CreateDownloader({"None"}, {.retries = 1}))->error(),
+              HasSubstr("503"));
+  EXPECT_THAT(server.requests(files["2"]), SizeIs(2));
+}
+
 // A connection that cannot be made fails at once. The attempt tries again until its stall time-out
 // is over, so that an outage uses up the attempts no faster than a silent host does, and a host
-// that comes back within it is used at once.
+// that comes back within it is used soon: the pause between two tries begins at a quarter of a
+// second, where a line that stays dead is tried every five.
 TEST_F(Downloads, SpendEachAttemptsTimeOutOnAHostThatCannotBeReached) {
   Prepare(1);
-  UseHosts(ScriptedServer::DeadUrl(), ScriptedServer::DeadUrl());
-  const auto began = std::chrono::steady_clock::now();
-  EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 400ms}))->error(),
-              HasSubstr("Couldn't connect"));
-  EXPECT_GE(std::chrono::steady_clock::now() - began, 800ms);
-  EXPECT_THAT(console.warnings(),
-              Contains(AllOf(HasSubstr("failed on attempt 1 of 2, and attempt 2 begins now"),
-                             HasSubstr("Couldn't connect"))));
+  for (const auto& [url, error] :
+       {std::pair(ScriptedServer::DeadUrl(), "Couldn't connect"),
+        std::pair(std::string("http://keel-no-such-host.invalid"), "Could not resolve")}) {
+    UseHosts(url, url);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THAT(Finish(package->CreateDownloader({.retries = 1, .timeout = 400ms}))->error(),
+                HasSubstr(error));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 800ms) << url;
+    EXPECT_THAT(console.warnings(),
+                Contains(AllOf(HasSubstr("failed on attempt 1 of 2, and attempt 2 begins now"),
+                               HasSubstr(error))));
+  }
 
   int port = 0;
   {
@@ -305,15 +459,16 @@ TEST_F(Downloads, SpendEachAttemptsTimeOutOnAHostThatCannotBeReached) {
     port = gone.port();
   }
   UseHosts("http://127.0.0.1:" + std::to_string(port), ScriptedServer::DeadUrl());
-  const auto downloader = package->CreateDownloader({.retries = 0, .timeout = 3s});
+  const auto downloader = package->CreateDownloader({.retries = 0});
+  const auto started = std::chrono::steady_clock::now();
   downloader->Start();
-  const auto later = std::chrono::steady_clock::now() + 300ms;
-  StepUntil([&] { return std::chrono::steady_clock::now() >= later; });
+  StepUntil([&] { return std::chrono::steady_clock::now() >= started + 300ms; });
   ScriptedServer back(port);
   back.ServeFolder(site);
   Await(downloader->Completion());
   EXPECT_EQ(downloader->error(), "");
   EXPECT_THAT(back.requests(files["0"]), SizeIs(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
 TEST_F(Downloads, GoOnWithoutFramesAndKeepToTheirLimit) {
