@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,18 +15,32 @@
 
 // Swaps a name with a link to `target`, in one step and over and over, on a thread of its own until
 // the object goes: as the user who owns a folder can while a program works in it. The link waits
-// beside the name, under the name and ".swap", and is made again when the program deletes it.
+// beside the name, under the name and ".swap". Where the program deleted the link and made the
+// name anew, the old one is moved to the name and ".old", and the link made again.
 class SwappedName {
  public:
   SwappedName(const std::filesystem::path& name, const std::filesystem::path& target)
       : _thread([name, target, link = name.string() + ".swap"](const std::stop_token& stop) {
-          while (!stop.stop_requested()) {
-            (void)symlink(target.c_str(), link.c_str());
+          for (int round = 0; !stop.stop_requested(); ++round) {
+            if (!IsLink(name) && !IsLink(link)) {
+              struct stat status{};
+              if (lstat(link.c_str(), &status) == 0) {
+                const std::string old = name.string() + ".old" + std::to_string(round);
+                (void)rename(link.c_str(),
+                             access(name.c_str(), F_OK) == 0 ? old.c_str() : name.c_str());
+              }
+              (void)symlink(target.c_str(), link.c_str());
+            }
             (void)renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
           }
         }) {}
 
  private:
+  static bool IsLink(const std::filesystem::path& path) {
+    struct stat status{};
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  }
+
   std::jthread _thread;
 };
 

@@ -5,6 +5,7 @@
 #include "support/full_disk.h"
 #include "support/peak_memory.h"
 #include "support/scripted_server.h"
+#include "support/swapped_name.h"
 
 namespace {
 
@@ -70,6 +71,26 @@ TEST_F(Download, NeverReplacesTheDataFolderOrOneAboveIt) {
         dataFolder / "CG/../PV.mp4", folder / "link/PV.mp4"}) {
     EXPECT_THROW(To(target), core::ArgumentError) << target;
   }
+}
+
+// As the user who owns the data folder can while the new folder is filled and put in place.
+TEST_F(Download, ReachesNothingOutsideWhileItsFoldersAreSwappedForLinks) {
+  const fs::path outside = folder / "outside";
+  WriteText(outside / "PV.mp4", "kept");
+  WriteText(outside / "md5.txt", "kept");
+  const auto before = Contents(outside);
+  server.On("/v", {{.body = "new"}});
+  {
+    const SwappedName draft(dataFolder / "CG.download", outside);
+    const SwappedName installed(dataFolder / "CG", outside);
+    for (int round = 0; round < 50; ++round) {
+      try {
+        (void)To(dataFolder / "CG/PV.mp4");
+      } catch (const core::IoError&) {  // NOLINT(bugprone-empty-catch): half the time it is a link.
+      }
+    }
+  }
+  EXPECT_EQ(Contents(outside), before);
 }
 
 TEST_F(Download, ALargeVideoIsNotHeldInMemory) {
