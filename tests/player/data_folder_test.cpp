@@ -140,19 +140,34 @@ std::vector<std::string> AsTheOwnerOf(const fs::path& data) {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }
 
-// The owner of a folder that holds a read-only one cannot delete it whole, but may rename it.
+// A folder that holds a read-only one, which its owner cannot delete whole but may rename. Its
+// folders are made writable again by the object's end, so that the test's folder can go.
+class StuckFolder {
+ public:
+  StuckFolder(fs::path data, const fs::path& name) : _data(std::move(data)) {
+    WriteText(_data / name / "stuck/inner", "stuck");
+    fs::permissions(_data / name / "stuck", fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  StuckFolder(const StuckFolder&) = delete;
+  StuckFolder& operator=(const StuckFolder&) = delete;
+  ~StuckFolder() {
+    for (const fs::path& entry : fs::recursive_directory_iterator(_data)) {
+      if (fs::is_directory(fs::symlink_status(entry)))
+        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
+    }
+  }
+
+ private:
+  fs::path _data;
+};
+
 TEST_F(DataFolder, AFolderThatCannotBeDeletedWhereAFileGoesIsSetAside) {
   const std::string bundle = HostFile("levels_9.txt.rawfile").filename();
   for (const fs::path& name : {fs::path("Packages/DefaultPackage/active.manifest"),
                                "Packages/DefaultPackage/bundles" / fs::path(bundle)}) {
     SCOPED_TRACE(name);
-    if (fs::exists(data)) {
-      for (const fs::path& entry : fs::recursive_directory_iterator(data))
-        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
-    }
     fs::remove_all(data);
-    WriteText(data / name / "stuck/inner", "stuck");
-    fs::permissions(data / name / "stuck", fs::perms::owner_read | fs::perms::owner_exec);
+    const StuckFolder stuck(data, name);
     const std::vector<std::string> owner = AsTheOwnerOf(data);
     for (int start = 0; start < 2; ++start) {
       const Run run = Play("", owner);
@@ -160,6 +175,18 @@ TEST_F(DataFolder, AFolderThatCannotBeDeletedWhereAFileGoesIsSetAside) {
     }
     EXPECT_TRUE(fs::is_regular_file(data / name));
   }
+}
+
+TEST_F(DataFolder, ARepairSetsAsideWhatItCannotDelete) {
+  const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename();
+  std::atomic<int> badAnswers = 4;
+  server.Intercept([&](const ScriptedServer::Request& request, ScriptedServer::Reply& reply) {
+    if (request.path.ends_with(combat) && badAnswers-- > 0) reply.fault = Fault::Corrupt;
+  });
+  const StuckFolder stuck(data, "Packages/junk");
+  const Run run = Play("cancel", AsTheOwnerOf(data));
+  EXPECT_THAT(run.output, testing::ContainsRegex("修复资源.*release 2"));
+  EXPECT_FALSE(fs::exists(data / "Packages/junk"));
 }
 
 // So that the next start fetches them again. Only the bundles folder itself is swapped, and what
