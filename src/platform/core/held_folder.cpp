@@ -31,8 +31,7 @@ struct HeldFolder {
 namespace {
 
 std::mutex heldMutex;
-std::shared_ptr<const HeldFolder>
-    held;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::shared_ptr<const HeldFolder> held;
 
 std::shared_ptr<const HeldFolder> CurrentlyHeld() {
   const std::lock_guard lock(heldMutex);
