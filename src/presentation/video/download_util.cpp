@@ -67,22 +67,28 @@ class Draft {
     core::ReplaceFile(_draft / "md5.txt", core::AsBytes(_hasher.Finish()));
     // Moved away in one step: half a folder could be a checksum without its video.
     const fs::path old = _folder.string() + ".old";
-    core::Remove(old);
+    Clear(old);
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(_folder, ignored))) core::Rename(_folder, old);
     core::Rename(_draft, _folder);
     core::SyncFolder(_folder.parent_path());
-    core::Remove(old);
+    Clear(old);
   }
 
  private:
   // Created afresh in a folder made afresh, so that no name that was there before is written.
   core::File& Open() {
     if (_file) return *_file;
-    core::Remove(_draft);
+    core::RemoveAbandonedDrafts(asideStem());
+    Clear(_draft);
     core::CreateFolders(_draft);
     return _file.emplace(_draft / _name, core::File::Mode::CreateAfresh);
   }
+
+  // A folder that holds what cannot be deleted, such as a read-only folder, is set aside, and
+  // deleted at a later download where it can be.
+  void Clear(const fs::path& folder) const { core::RemoveOrSetAside(folder, asideStem()); }
+  [[nodiscard]] fs::path asideStem() const { return _folder.string() + ".tmp"; }
 
   fs::path _folder;
   fs::path _draft;

@@ -6,6 +6,7 @@
 #include "support/peak_memory.h"
 #include "support/scripted_server.h"
 #include "support/swapped_name.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST_F(Download, NeverReplacesTheDataFolderOrOneAboveIt) {
         dataFolder / "CG/../PV.mp4", folder / "link/PV.mp4"}) {
     EXPECT_THROW(To(target), core::ArgumentError) << target;
   }
+}
+
+// Its owner cannot delete a folder that holds a read-only one, but may rename it.
+TEST_F(Download, SetsAsideWhatItCannotDelete) {
+  server.On("/v", {{.body = "new"}});
+  const auto downloadTwice = [&] {
+    for (const fs::path& owned : {folder.path(), dataFolder, dataFolder / "CG"}) {
+      if (geteuid() == 0 && chown(owned.c_str(), 65534, 65534) != 0) std::_Exit(2);
+    }
+    BecomeUnprivileged();
+    WriteText(dataFolder / "CG/stuck/inner", "stuck");
+    fs::permissions(dataFolder / "CG/stuck", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool installed = To(dataFolder / "CG/PV.mp4") && To(dataFolder / "CG/PV.mp4");
+    std::_Exit(installed && ReadText(dataFolder / "CG/PV.mp4") == "new" ? 0 : 1);
+  };
+  EXPECT_EXIT(downloadTwice(), testing::ExitedWithCode(0), "");
+  for (const fs::path& entry : fs::recursive_directory_iterator(dataFolder))
+    fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
 }
 
 // As the user who owns the data folder can while the new folder is filled and put in place.
