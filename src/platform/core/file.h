@@ -82,7 +82,9 @@ void ReplaceFile(const std::filesystem::path& path, ByteView bytes);
 // that holds it, so that what is later put inside outlives a power loss.
 void CreateFolders(const std::filesystem::path& folder);
 
-// Deletes a file, or a folder with all it holds. One that does not exist is no failure.
+// Deletes a file, or a folder with all it holds, and never what a link in it leads to. One that
+// does not exist is no failure; folders nested deeper than a start ever makes fail, since each
+// level holds a descriptor while it is emptied.
 void Remove(const std::filesystem::path& path);
 
 // The same, except that a folder which cannot be deleted whole, since it holds what this process

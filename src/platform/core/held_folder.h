@@ -32,7 +32,7 @@ class Place {
   Place& operator=(Place&&) = delete;
   ~Place();
 
-  // For the *at calls: a descriptor, or AT_FDCWD.
+  // For the *at calls: a descriptor, AT_FDCWD, or -1 where the way could not be opened.
   [[nodiscard]] int folder() const { return _folder; }
   [[nodiscard]] const char* name() const { return _name.c_str(); }
 
