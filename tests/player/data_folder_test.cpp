@@ -206,17 +206,19 @@ class SwappedForALink : public PlayerFixture, public testing::WithParamInterface
 
 // As the user who owns the data folder can while another, root above all, starts the player on it.
 // What a start writes, creates or removes is then now and then in a folder outside, or is a link
-// to a file there.
+// to a file there. As root, the data folder is the user nobody's, and so is the thread that swaps.
 TEST_P(SwappedForALink, LeadsNoStartOutside) {
   const fs::path outside = folder / "outside";
   WriteText(outside / "msg_log.txt", "kept");
   WriteText(outside / "draft-1-1", "kept");
   ExpectRelease2();
+  const std::optional<uid_t> user =
+      AsTheOwnerOf(data).empty() ? std::nullopt : std::optional<uid_t>(65534);
   const fs::path name = data / GetParam();
   const fs::path target = fs::is_directory(name) ? outside : outside / name.filename();
   const auto before = Contents(outside);
   {
-    const SwappedName swapped(name, target);
+    const SwappedName swapped(name, target, user);
     for (int start = 0; start < 20; ++start) {
       std::error_code ignored;
       fs::remove(data / "Packages/DefaultPackage/active.manifest", ignored);

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,11 +19,19 @@
 // Swaps a name with a link to `target`, in one step and over and over, on a thread of its own until
 // the object goes: as the user who owns a folder can while a program works in it. The link waits
 // beside the name, under the name and ".swap". Where the program deleted the link and made the
-// name anew, the old one is moved to the name and ".old", and the link made again.
+// name anew, the old one is moved to the name and ".old", and the link made again. With a user, the
+// thread is that user alone, while the rest of the process stays who it was.
 class SwappedName {
  public:
-  SwappedName(const std::filesystem::path& name, const std::filesystem::path& target)
-      : _thread([name, target, link = name.string() + ".swap"](const std::stop_token& stop) {
+  SwappedName(const std::filesystem::path& name, const std::filesystem::path& target,
+              std::optional<uid_t> user = std::nullopt)
+      : _thread([name, target, user, link = name.string() + ".swap"](const std::stop_token& stop) {
+          // The system calls, unlike the library's functions, change the calling thread alone.
+          if (user && (syscall(SYS_setgroups, 0, nullptr) != 0 ||
+                       syscall(SYS_setresgid, *user, *user, *user) != 0 ||
+                       syscall(SYS_setresuid, *user, *user, *user) != 0)) {
+            std::abort();
+          }
           for (int round = 0; !stop.stop_requested(); ++round) {
             if (!IsLink(name) && !IsLink(link)) {
               struct stat status{};
