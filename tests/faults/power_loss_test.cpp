@@ -35,6 +35,17 @@ struct TracedCall {
   [[nodiscard]] std::string stringArgument(std::size_t index) const {
     return std::string(core::Split(call, '"').at(2 * index + 1));
   }
+  // The path of a call's `index`th name, which the *at calls give as a folder's descriptor and a
+  // name in it.
+  [[nodiscard]] std::string pathArgument(std::size_t index) const {
+    const std::string name = stringArgument(index);
+    if (!this->name.ends_with("at") && !this->name.ends_with("at2")) return name;
+    const std::string_view folder = core::Split(call, '"').at(2 * index);
+    const std::size_t opened = folder.rfind('<');
+    if (opened == std::string_view::npos) return name;
+    const std::string_view folderPath = folder.substr(opened + 1, folder.rfind('>') - opened - 1);
+    return (fs::path(folderPath) / name).lexically_normal();
+  }
 };
 
 std::vector<TracedCall> ReadTrace(const std::string& text) {
@@ -106,7 +117,7 @@ TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAndItsFoldersAreDurable) {
   std::size_t lastManifest = 0;
   std::size_t lastSaveOfTheKeys = 0;
   for (const TracedCall& call : calls) {
-    if (call.name == "rename" && call.stringArgument(1) == (data / "keys.store").string())
+    if (call.name.starts_with("rename") && call.pathArgument(1) == (data / "keys.store").string())
       lastSaveOfTheKeys = call.ended;
   }
   for (const TracedCall& call : calls) {
@@ -120,10 +131,10 @@ TEST_F(PowerLoss, NoNameIsPublishedBeforeItsBytesAndItsFoldersAreDurable) {
       bytes.Sync("", call.began, false);
       names.Sync("", call.began, true);
     } else if (call.succeeded() && call.name.starts_with("mkdir")) {
-      names.since[call.stringArgument(0)] = call.ended;
+      names.since[call.pathArgument(0)] = call.ended;
     } else if (call.succeeded() && call.name.starts_with("rename")) {
-      const std::string source = call.stringArgument(0);
-      const fs::path target = call.stringArgument(1);
+      const std::string source = call.pathArgument(0);
+      const fs::path target = call.pathArgument(1);
       EXPECT_TRUE(source.starts_with(data.string()) && !bytes.since.contains(source)) << call.call;
       checkFolders(target, call);
       if (call.ended == lastSaveOfTheKeys) {

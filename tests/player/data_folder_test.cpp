@@ -1,3 +1,7 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -6,6 +10,7 @@
 #include "platform/engine/key_value_store.h"
 #include "support/player_fixture.h"
 #include "support/sleep_watch.h"
+#include "support/swapped_name.h"
 
 namespace {
 
@@ -122,5 +127,128 @@ TEST_F(DataFolder, LeadsNoStartOutsideThroughALinkInPlaceOfAFolder) {
   EXPECT_THAT(ReadText(data / "Logs/msg_log.txt"), IsEmpty());
   EXPECT_THAT(StoredBundles(data), testing::Not(IsEmpty()));
 }
+
+// The player as the user who owns the data folder: as root, the user nobody, who is given it.
+std::vector<std::string> AsTheOwnerOf(const fs::path& data) {
+  if (geteuid() != 0) return {};
+  constexpr uid_t kNobody = 65534;
+  fs::permissions(data.parent_path(), fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(lchown(data.c_str(), kNobody, kNobody), 0);
+  for (const fs::path& entry : fs::recursive_directory_iterator(data)) {
+    EXPECT_EQ(lchown(entry.c_str(), kNobody, kNobody), 0);
+  }
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+// A folder that holds a read-only one, which its owner cannot delete whole but may rename. Its
+// folders are made writable again by the object's end, so that the test's folder can go.
+class StuckFolder {
+ public:
+  StuckFolder(fs::path data, const fs::path& name) : _data(std::move(data)) {
+    WriteText(_data / name / "stuck/inner", "stuck");
+    fs::permissions(_data / name / "stuck", fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  StuckFolder(const StuckFolder&) = delete;
+  StuckFolder& operator=(const StuckFolder&) = delete;
+  ~StuckFolder() {
+    for (const fs::path& entry : fs::recursive_directory_iterator(_data)) {
+      if (fs::is_directory(fs::symlink_status(entry)))
+        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
+    }
+  }
+
+ private:
+  fs::path _data;
+};
+
+TEST_F(DataFolder, AFolderThatCannotBeDeletedWhereAFileGoesIsSetAside) {
+  const std::string bundle = HostFile("levels_9.txt.rawfile").filename();
+  for (const fs::path& name : {fs::path("Packages/DefaultPackage/active.manifest"),
+                               "Packages/DefaultPackage/bundles" / fs::path(bundle)}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(data);
+    const StuckFolder stuck(data, name);
+    const std::vector<std::string> owner = AsTheOwnerOf(data);
+    for (int start = 0; start < 2; ++start) {
+      const Run run = Play("", owner);
+      EXPECT_TRUE(run.exitCode == 0 && run.Has(kRelease2)) << start << '\n' << run.output;
+    }
+    EXPECT_TRUE(fs::is_regular_file(data / name));
+  }
+}
+
+TEST_F(DataFolder, ARepairSetsAsideWhatItCannotDelete) {
+  const std::string combat = HostFile("ombat.dll.bytes.rawfile").filename();
+  std::atomic<int> badAnswers = 4;
+  server.Intercept([&](const ScriptedServer::Request& request, ScriptedServer::Reply& reply) {
+    if (request.path.ends_with(combat) && badAnswers-- > 0) reply.fault = Fault::Corrupt;
+  });
+  const StuckFolder stuck(data, "Packages/junk");
+  const Run run = Play("cancel", AsTheOwnerOf(data));
+  EXPECT_THAT(run.output, testing::ContainsRegex("修复资源.*release 2"));
+  EXPECT_FALSE(fs::exists(data / "Packages/junk"));
+}
+
+// So that the next start fetches them again. Only the bundles folder itself is swapped, and what
+// it holds is deleted only while it is no link.
+void ForgetBundles(const fs::path& data) {
+  const int bundles =
+      open((data / "Packages/DefaultPackage/bundles").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (bundles < 0) return;
+  DIR* listing = fdopendir(bundles);
+  while (const dirent* entry = readdir(listing)) {
+    if (std::string_view(entry->d_name).ends_with(".rawfile")) unlinkat(bundles, entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
+class SwappedForALink : public PlayerFixture, public testing::WithParamInterface<const char*> {};
+
+// As the user who owns the data folder can while another, root above all, starts the player on it.
+// What a start writes, creates or removes is then now and then in a folder outside, or is a link
+// to a file there. As root, the data folder is the user nobody's, and so is the thread that swaps.
+TEST_P(SwappedForALink, LeadsNoStartOutside) {
+  const fs::path outside = folder / "outside";
+  WriteText(outside / "msg_log.txt", "kept");
+  WriteText(outside / "draft-1-1", "kept");
+  ExpectRelease2();
+  const std::optional<uid_t> user =
+      AsTheOwnerOf(data).empty() ? std::nullopt : std::optional<uid_t>(65534);
+  const fs::path name = data / GetParam();
+  const fs::path target = fs::is_directory(name) ? outside : outside / name.filename();
+  const auto before = Contents(outside);
+  {
+    const SwappedName swapped(name, target, user);
+    for (int start = 0; start < 20; ++start) {
+      std::error_code ignored;
+      fs::remove(data / "Packages/DefaultPackage/active.manifest", ignored);
+      ForgetBundles(data);
+      const Run run = Play();
+      EXPECT_LE(run.exitCode, 3) << run.output;
+    }
+  }
+  EXPECT_EQ(Contents(outside), before);
+
+  // Where the swaps left the real one, it is the real one again.
+  const fs::path swap = name.string() + ".swap";
+  if (fs::is_symlink(name)) fs::remove(name);
+  if (fs::is_symlink(swap)) {
+    fs::remove(swap);
+  } else if (!fs::exists(name)) {
+    fs::rename(swap, name);
+  } else {
+    fs::remove_all(swap);
+  }
+  ExpectRelease2();
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFolder, SwappedForALink,
+                         testing::Values("Logs", "Logs/msg_log.txt", "keel.lock",
+                                         "Packages/DefaultPackage/bundles"),
+                         [](const auto& info) {
+                           std::string name = fs::path(info.param).filename();
+                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                           return name;
+                         });
 
 }  // namespace

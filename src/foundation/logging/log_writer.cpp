@@ -1,8 +1,11 @@
 #include "foundation/logging/log_writer.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "foundation/logging/local_time.h"
@@ -15,22 +18,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder stays, and the open reports it.
-void RemoveUnlessItsOwnFile(const fs::path& path) {
+// A few rounds with whoever keeps putting something else there.
+constexpr int kMaxOpenTries = 3;
+
+// A folder stays, and the open reports it. A file stays until it is open and can be looked at.
+void RemoveUnlessAFileOrFolder(const fs::path& path) {
   std::error_code ignored;
   const fs::file_status status = fs::symlink_status(path, ignored);
-  const bool isOwnFile = fs::is_regular_file(status) && fs::hard_link_count(path, ignored) == 1;
-  if (fs::exists(status) && !isOwnFile && !fs::is_directory(status)) core::Remove(path);
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    core::Remove(path);
+  }
+}
+
+// Looked at on the open file, so that what is put in its place meanwhile is seen too.
+bool IsOwnFile(const core::File& file) {
+  struct stat status{};
+  return fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
 // A log is this process's own file, in a folder of its own. Whatever else stands under either
 // name is removed first: a link, to a folder or a file, and a file that has a second name, which
-// may lie outside. So no entry lands outside the log's folder, and nothing there is emptied.
+// may lie outside. So no entry lands outside the log's folder, and nothing there is emptied: the
+// file is opened without emptying it, and emptied only once it is known to be the log's alone.
 core::File Open(const fs::path& path, core::File::Mode mode) {
   core::RemoveUnlessAFolder(path.parent_path());
   core::CreateFolders(path.parent_path());
-  RemoveUnlessItsOwnFile(path);
-  return {path, mode};
+  for (int tries = 1;; ++tries) {
+    RemoveUnlessAFileOrFolder(path);
+    std::optional<core::File> file;
+    try {
+      file.emplace(path, core::File::Mode::Append);
+    } catch (const core::IoError&) {
+      if (tries == kMaxOpenTries) throw;
+      continue;
+    }
+    if (IsOwnFile(*file)) {
+      if (mode == core::File::Mode::Create && ftruncate(file->descriptor(), 0) != 0) {
+        core::ThrowIoError("empty", path);
+      }
+      return std::move(*file);
+    }
+    file->Close();
+    if (tries == kMaxOpenTries) {
+      throw core::IoError("Cannot open " + path.string() +
+                          ": something else keeps taking its place");
+    }
+    core::Remove(path);
+  }
 }
 
 // Working out the local time would cost more than the rest of an entry, so it is done once a

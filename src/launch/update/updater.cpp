@@ -14,7 +14,10 @@
 #include "launch/update/update_events.h"
 #include "launch/version/patch_config.h"
 #include "launch/version/patcher.h"
+#include "platform/core/file.h"
+#include "platform/core/format.h"
 #include "platform/core/scope_exit.h"
+#include "platform/engine/console.h"
 #include "platform/engine/resources.h"
 #include "platform/packages/package_manager.h"
 
@@ -72,7 +75,18 @@ void Updater::SetUpdated() {
   CacheUtil::Save();
 }
 
-void Updater::DeletePackages() { std::filesystem::remove_all(PackageManager::rootFolder()); }
+// What cannot be deleted is set aside, so that the next initialisation finds the folder empty;
+// a repair deletes what earlier ones set aside, where that works by then.
+void Updater::DeletePackages() {
+  const std::filesystem::path root = PackageManager::rootFolder();
+  const std::filesystem::path aside = root.string() + ".tmp";
+  core::RemoveAbandonedDrafts(aside);
+  try {
+    core::RemoveOrSetAside(root, aside);
+  } catch (const core::IoError& error) {
+    engine::Console::LogError(core::Format("The packages were not deleted: {0}", error.what()));
+  }
+}
 
 void Updater::Init() {
   _isUpdate = false;

@@ -1,5 +1,6 @@
 #include "platform/core/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +9,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/core/held_folder.h"
 
 namespace core {
 namespace {
@@ -48,22 +51,86 @@ fs::path FolderOf(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// For clearing the way: if it fails, the step that needed the name reports it.
-void TryRemove(const fs::path& path) {
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
+// Enough for any folder that a start makes; each level holds a descriptor while it is emptied.
+constexpr int kMaxRemovedDepth = 128;
+
+// Deletes a name of `folder` with all it holds, and never follows a link. Returns 0, or what errno
+// said of the first name that stays, or -1 for folders nested too deep.
+int RemoveAt(int folder, const char* name, int depth = 0) {
+  if (unlinkat(folder, name, 0) == 0 || errno == ENOENT) return 0;
+  const int error = errno;
+  struct stat status{};
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : error;
+  if (!S_ISDIR(status.st_mode)) return error;
+  if (depth == kMaxRemovedDepth) return -1;
+  const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (inner < 0) return errno == ENOENT ? 0 : errno;
+  DIR* listing = fdopendir(inner);
+  if (listing == nullptr) {
+    close(inner);
+    return errno;
+  }
+  // As much as can go goes.
+  int first = 0;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    const int result = RemoveAt(inner, entry->d_name, depth + 1);
+    if (first == 0) first = result;
+  }
+  closedir(listing);
+  if (first != 0) return first;
+  if (unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return 0;
+  return errno;
 }
 
-std::string DraftPrefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
+void RemoveOrThrow(const Place& place, const fs::path& path) {
+  if (place.wayError() == ENOENT) return;
+  place.ExpectWay("delete", path);
+  const int error = RemoveAt(place.folder(), place.name());
+  if (error == 0) return;
+  if (error < 0) {
+    throw IoError("Cannot delete " + path.string() + ": it holds folders more than " +
+                  std::to_string(kMaxRemovedDepth) + " deep");
+  }
+  errno = error;
+  ThrowIoError("delete", path);
+}
+
+// For clearing the way: if it fails, the step that needed the name reports it.
+void TryRemove(const fs::path& path) {
+  const Place place(path);
+  if (place.wayError() == 0) (void)RemoveAt(place.folder(), place.name());
+}
+
+// What stands under the name, without following a link; false when nothing does.
+bool LookAt(const Place& place, struct stat& status) {
+  return place.wayError() == 0 && fstatat(place.folder(), place.name(), &status,
+                                          place.isHeld() ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+}
+
+bool IsFolder(const fs::path& path) {
+  struct stat status{};
+  const Place place(path);
+  return place.wayError() == 0 &&
+         fstatat(place.folder(), place.name(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(status.st_mode);
+}
+
+fs::path DraftName(const fs::path& stem) {
+  static std::atomic<std::uint64_t> count;
+  return stem.string() + "-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+}
 
 // Enough for names that an ended process with this one's id left; more can only have been planted.
 constexpr int kMaxTakenDraftNames = 64;
 
-// Deletes the drafts of `path` that writers which have ended left behind.
-void RemoveAbandonedDrafts(const fs::path& path) {
-  const std::string prefix = DraftPrefix(path);
+}  // namespace
+
+void RemoveAbandonedDrafts(const fs::path& stem) {
+  const std::string prefix = stem.filename();
   std::error_code error;
-  for (fs::directory_iterator entry(FolderOf(path), error), end; !error && entry != end;
+  for (fs::directory_iterator entry(FolderOf(stem), error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename();
     if (!name.starts_with(prefix)) continue;
@@ -72,6 +139,51 @@ void RemoveAbandonedDrafts(const fs::path& path) {
     const pid_t writer = rest.empty() ? 0 : std::atoi(rest.data() + 1);
     if (writer <= 0 || (kill(writer, 0) != 0 && errno == ESRCH)) TryRemove(entry->path());
   }
+}
+
+namespace {
+
+void ThrowCannotCreate(const fs::path& folder) {
+  throw IoError("Cannot create the folder " + folder.string() + ": " +
+                std::generic_category().message(errno));
+}
+
+// The same as opening the folder and syncing it, with no link followed on the way.
+void SyncAt(int folder, const char* name, const fs::path& path) {
+  const int descriptor = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) ThrowIoError("open", path);
+  const int result = RetryIfInterrupted([&] { return fsync(descriptor); });
+  const int error = errno;
+  close(descriptor);
+  errno = error;
+  if (result != 0) ThrowIoError("sync", path);
+}
+
+// Each folder is made in the one that holds it, opened without following a link, so a link in
+// the place of one of them fails rather than leading elsewhere.
+void CreateFoldersBeneath(const fs::path& folder) {
+  std::optional<Place> place(std::in_place, folder);
+  if (place->wayError() == ENOENT) {
+    CreateFoldersBeneath(folder.parent_path());
+    place.emplace(folder);
+  }
+  if (place->wayError() != 0) {
+    errno = place->wayError();
+    ThrowCannotCreate(folder);
+  }
+  if (mkdirat(place->folder(), place->name(), 0755) != 0) {
+    struct stat status{};
+    if (errno != EEXIST) ThrowCannotCreate(folder);
+    if (fstatat(place->folder(), place->name(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      ThrowCannotCreate(folder);
+    }
+    if (S_ISDIR(status.st_mode)) return;
+    errno = S_ISLNK(status.st_mode) ? ELOOP : ENOTDIR;
+    ThrowCannotCreate(folder);
+  }
+  // A new folder's entry in its parent survives a power loss only once the parent is synced.
+  SyncAt(place->folder(), place->name(), folder);
+  SyncAt(place->folder(), ".", FolderOf(folder));
 }
 
 void ExpectRegularFile(const struct stat& status, const fs::path& path) {
@@ -83,8 +195,11 @@ void ExpectRegularFile(const struct stat& status, const fs::path& path) {
 }  // namespace
 
 File::File(fs::path path, Mode mode) : _path(std::move(path)) {
-  _descriptor = RetryIfInterrupted(
-      [&] { return open(_path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0644); });
+  const Place place(_path);
+  place.ExpectWay("open", _path);
+  const int flags = OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC | place.noFollow();
+  _descriptor =
+      RetryIfInterrupted([&] { return openat(place.folder(), place.name(), flags, 0644); });
   if (!isOpen()) ThrowIoError("open", _path);
 }
 
@@ -142,7 +257,7 @@ Bytes ReadFile(const fs::path& path) {
   // The kind comes first: opening a socket or a device without a driver fails as a fault of the
   // disk would. What is put there after this look is caught by the second.
   struct stat status{};
-  if (stat(path.c_str(), &status) == 0) ExpectRegularFile(status, path);
+  if (LookAt(Place(path), status)) ExpectRegularFile(status, path);
   File file(path, File::Mode::Read);
   if (fstat(file.descriptor(), &status) != 0) ThrowIoError("measure", path);
   ExpectRegularFile(status, path);
@@ -166,15 +281,16 @@ void WriteFile(const fs::path& path, ByteView bytes) {
 
 void ReplaceFile(const fs::path& path, ByteView bytes) {
   CreateFolders(FolderOf(path));
-  RemoveAbandonedDrafts(path);
-  File file = CreateDraft(path.string() + ".tmp");
+  const fs::path stem = path.string() + ".tmp";
+  RemoveAbandonedDrafts(stem);
+  File file = CreateDraft(stem);
   const fs::path draft = file.path();
   try {
     file.Write(bytes);
     file.Sync();
     file.Close();
-    if (std::error_code ignored; fs::is_directory(path, ignored)) TryRemove(path);
-    if (std::rename(draft.c_str(), path.c_str()) != 0) ThrowIoError("replace", path);
+    if (IsFolder(path)) RemoveOrSetAside(path, stem);
+    Rename(draft, path, "replace");
   } catch (const IoError&) {
     TryRemove(draft);
     throw;
@@ -183,10 +299,8 @@ void ReplaceFile(const fs::path& path, ByteView bytes) {
 }
 
 File CreateDraft(const fs::path& stem) {
-  static std::atomic<std::uint64_t> count;
   for (int taken = 0;; ++taken) {
-    const fs::path name =
-        stem.string() + "-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    const fs::path name = DraftName(stem);
     try {
       return File(name, File::Mode::CreateAfresh);
     } catch (const IoError&) {
@@ -197,6 +311,7 @@ File CreateDraft(const fs::path& stem) {
 }
 
 void CreateFolders(const fs::path& folder) {
+  if (const Place place(folder); place.isHeld()) return CreateFoldersBeneath(folder);
   std::vector<fs::path> missing;
   std::error_code error;
   for (fs::path level = (folder / "").lexically_normal().parent_path();
@@ -212,16 +327,52 @@ void CreateFolders(const fs::path& folder) {
   if (!missing.empty()) SyncFolder(FolderOf(missing.back()));
 }
 
-void Remove(const fs::path& path) {
-  std::error_code error;
-  fs::remove_all(path, error);
-  if (error) throw IoError("Cannot delete " + path.string() + ": " + error.message());
+void Remove(const fs::path& path) { RemoveOrThrow(Place(path), path); }
+
+void RemoveOrSetAside(const fs::path& path, const fs::path& stem) {
+  try {
+    Remove(path);
+  } catch (const IoError& error) {
+    if (!IsFolder(path)) throw;
+    const Place place(path);
+    for (int taken = 0;; ++taken) {
+      const fs::path aside = DraftName(stem);
+      const Place to(aside);
+      to.ExpectWay("set aside in", aside);
+      int result =
+          renameat2(place.folder(), place.name(), to.folder(), to.name(), RENAME_NOREPLACE);
+      // Some file systems know no such rename; the name is this process's own anyway.
+      if (result != 0 && errno == EINVAL) {
+        result = renameat(place.folder(), place.name(), to.folder(), to.name());
+      }
+      if (result == 0) return;
+      if (errno != EEXIST || taken == kMaxTakenDraftNames) {
+        throw IoError(std::string(error.what()) +
+                      ", nor can it be set aside: " + std::generic_category().message(errno));
+      }
+    }
+  }
 }
 
 void RemoveUnlessAFolder(const fs::path& folder) {
-  std::error_code ignored;
-  const fs::file_status status = fs::symlink_status(folder, ignored);
-  if (fs::exists(status) && !fs::is_directory(status)) Remove(folder);
+  const Place place(folder);
+  struct stat status{};
+  if (fstatat(place.folder(), place.name(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISDIR(status.st_mode)) {
+    RemoveOrThrow(place, folder);
+  }
+}
+
+void Rename(const fs::path& from, const fs::path& to, std::string_view action) {
+  const Place source(from);
+  const Place target(to);
+  source.ExpectWay(action, to);
+  target.ExpectWay(action, to);
+  if (RetryIfInterrupted([&] {
+        return renameat(source.folder(), source.name(), target.folder(), target.name());
+      }) != 0) {
+    ThrowIoError(action, to);
+  }
 }
 
 void SyncFolder(const fs::path& folder) { File(folder, File::Mode::Read).Sync(); }

@@ -9,7 +9,9 @@
 #include "platform/core/bytes.h"
 #include "platform/core/error.h"
 
-// Files and folders. Every failure is an IoError that names the path and the reason.
+// Files and folders. Every failure is an IoError that names the path and the reason. Beneath the
+// folder that the process holds (held_folder.h), no link is followed, on the way or at the end:
+// a link there is a name like any other, which is opened as nothing, and removed or renamed itself.
 namespace core {
 
 // An open file, closed with the object and not inherited by other programs.
@@ -52,7 +54,8 @@ class File {
   int _descriptor = -1;
 };
 
-// Throws NotAFileError when the path leads to anything but a regular file.
+// Throws NotAFileError when the path leads to anything but a regular file, or is a link beneath the
+// held folder.
 [[nodiscard]] Bytes ReadFile(const std::filesystem::path& path);
 
 // "Cannot read <path>: it is a folder", or "it is not a regular file" for a FIFO, a socket or a
@@ -70,20 +73,38 @@ struct NotAFileError : IoError {
 void WriteFile(const std::filesystem::path& path, ByteView bytes);
 
 // The same by write, sync, rename and a sync of the folder: a crash or a power loss leaves the old
-// file or the new one. A folder that stands under the file's name is replaced too. Each writer has
-// a draft of its own, so that two at once leave one whole file; drafts of ended processes go.
+// file or the new one. A folder that stands under the file's name is replaced too, or set aside as
+// a draft when it cannot be deleted whole. Each writer has a draft of its own, so that two at once
+// leave one whole file; drafts of ended processes go.
 void ReplaceFile(const std::filesystem::path& path, ByteView bytes);
 
 // Creates the folder and those above it that are missing, and syncs each new one and the folder
 // that holds it, so that what is later put inside outlives a power loss.
 void CreateFolders(const std::filesystem::path& folder);
 
-// Deletes a file, or a folder with all it holds. One that does not exist is no failure.
+// Deletes a file, or a folder with all it holds, and never what a link in it leads to. One that
+// does not exist is no failure; folders nested deeper than a start ever makes fail, since each
+// level holds a descriptor while it is emptied.
 void Remove(const std::filesystem::path& path);
+
+// The same, except that a folder which cannot be deleted whole, since it holds what this process
+// may not delete, is renamed to a draft name of `stem` in its own folder, which needs only the
+// right to write there. The name is then free, and what was set aside goes with the drafts of
+// ended processes, where that works.
+void RemoveOrSetAside(const std::filesystem::path& path, const std::filesystem::path& stem);
+
+// Deletes "<stem>" and "<stem>-<process>-…" in the stem's folder where that process has ended:
+// the drafts that writers left behind, and what was set aside.
+void RemoveAbandonedDrafts(const std::filesystem::path& stem);
 
 // Deletes what stands under a folder's name but is not a folder, a link to one above all, so that
 // nothing that is made there next lands elsewhere. A missing folder is no failure.
 void RemoveUnlessAFolder(const std::filesystem::path& folder);
+
+// Gives `from` the name `to`, in place of a file or an empty folder that has it. A failure is
+// "Cannot <action> <to>: <what errno says>".
+void Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+            std::string_view action = "rename to");
 
 // Makes the names in a folder durable, as File::Sync does a file's bytes.
 void SyncFolder(const std::filesystem::path& folder);

@@ -1,6 +1,7 @@
 #include "platform/core/folder_lock.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <thread>
@@ -13,16 +14,34 @@ namespace fs = std::filesystem;
 // Often enough that a folder let go of is taken within a frame or two.
 constexpr auto kRetryInterval = std::chrono::milliseconds(20);
 
+// A few rounds with whoever keeps putting something else there.
+constexpr int kMaxOpenTries = 3;
+
+bool IsRegularFile(const File& file) {
+  struct stat status{};
+  return fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Whatever stands under the lock's name is only ever a lock, so something else there is damage.
+// It is looked at again once open, since it may have changed in between; a link is never opened.
 File OpenLockFile(const fs::path& folder) {
   CreateFolders(folder);
   const fs::path path = folder / FolderLock::kFileName;
-  std::error_code ignored;
-  if (const fs::file_status status = fs::symlink_status(path, ignored);
-      fs::exists(status) && !fs::is_regular_file(status)) {
-    Remove(path);
+  for (int tries = 1;; ++tries) {
+    std::error_code ignored;
+    if (const fs::file_status status = fs::symlink_status(path, ignored);
+        fs::exists(status) && !fs::is_regular_file(status)) {
+      Remove(path);
+    }
+    try {
+      File file(path, File::Mode::ReadOrMake);
+      if (IsRegularFile(file)) return file;
+      if (tries == kMaxOpenTries)
+        throw IoError("Cannot lock " + path.string() + ": it is not a file");
+    } catch (const IoError&) {
+      if (tries == kMaxOpenTries) throw;
+    }
   }
-  return File(path, File::Mode::ReadOrMake);
 }
 
 // False while another holds the lock.

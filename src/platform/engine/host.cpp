@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/format.h"
+#include "platform/core/held_folder.h"
 #include "platform/engine/console.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
@@ -30,8 +31,11 @@ Host::Host(ApplicationInfo info, const Clock& clock) {
   info.dataPath = Normalized(info.dataPath);
   info.persistentDataPath = Normalized(info.persistentDataPath);
   try {
+    core::CreateFolders(info.persistentDataPath);
+    core::HoldFolder(info.persistentDataPath);
     _dataFolderLock.emplace(info.persistentDataPath, kDataFolderPatience);
   } catch (const core::FolderInUseError&) {
+    core::ReleaseFolder();
     throw;
   } catch (const core::IoError& error) {
     Console::LogError(
@@ -50,6 +54,7 @@ Host::Host(ApplicationInfo info, const Clock& clock) {
 Host::~Host() {
   Shutdown();
   Time::UseClock(Clock::System());
+  core::ReleaseFolder();
 }
 
 void Host::RunFrame() {

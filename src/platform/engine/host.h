@@ -20,7 +20,8 @@ class Host {
   // it, this waits a few seconds for it to let go, as a process that is ending does while it saves
   // and joins its threads. Then it throws core::FolderInUseError, whose message names the folder,
   // and changes nothing. A folder that cannot be made or locked at all is logged, and the engine
-  // goes on without it.
+  // goes on without it. The folder is held (core/held_folder.h) for as long as the host lives, so
+  // that nothing written or removed in it is reached through a link.
   explicit Host(ApplicationInfo info, const Clock& clock = Clock::System());
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;

@@ -87,9 +87,14 @@ void KeyValueStore::SetAside(const core::Error& damage) {
   const std::filesystem::path aside = _file.string() + ".damaged";
   Console::LogError(core::Format(
       "The persistent keys cannot be read, and are set aside as {0}: {1}", aside, damage.what()));
-  std::error_code ignored;
-  std::filesystem::remove_all(aside, ignored);
-  std::filesystem::rename(_file, aside, ignored);
+  try {
+    core::RemoveOrSetAside(aside, _file.string() + ".tmp");
+    core::Rename(_file, aside, "set the persistent keys aside as");
+  } catch (const core::IoError& error) {
+    // What could not be moved is not saved over either.
+    _isUnreadable = true;
+    Console::LogError(error.what());
+  }
 }
 
 void KeyValueStore::Set(std::string_view key, Entries::mapped_type value) {

@@ -10,12 +10,27 @@ namespace packages {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+void TryRemove(const fs::path& path) {
+  try {
+    core::Remove(path);
+  } catch (const core::IoError&) {  // NOLINT(bugprone-empty-catch): the next start tries again.
+  }
+}
+
+}  // namespace
+
 BundleCache::BundleCache(fs::path folder) : _folder(std::move(folder)) {
-  // What cannot be listed or measured counts as missing, and is fetched again.
+  // What cannot be listed or measured counts as missing, and is fetched again. A draft is
+  // deleted, and one that cannot be yet, such as a folder set aside, is tried again next time.
   std::error_code error;
   for (fs::directory_iterator entry(_folder, error), end; entry != end; entry.increment(error)) {
     std::string name = entry->path().filename();
-    if (name.starts_with(BundleDraft::kPrefix) && fs::remove(entry->path(), error)) continue;
+    if (name.starts_with(BundleDraft::kPrefix)) {
+      TryRemove(entry->path());
+      continue;
+    }
     const std::uintmax_t size = entry->file_size(error);
     _sizes.emplace(std::move(name), error ? -1 : static_cast<std::int64_t>(size));
   }

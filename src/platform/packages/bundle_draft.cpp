@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/core/error.h"
 #include "platform/core/format.h"
 
@@ -87,15 +84,20 @@ void BundleDraft::BeginWriteBack() {
   _writtenBack = _size;
 }
 
+// A folder under the bundle's name goes, or is set aside as a draft, which the next start deletes
+// where it can.
 void BundleDraft::Rename() {
-  const fs::path target = _file.path().parent_path() / _bundle.fileName;
-  const auto rename = [&] { return std::rename(_file.path().c_str(), target.c_str()) == 0; };
-  _isCommitted = rename();
-  if (!_isCommitted && errno == EISDIR) {
-    core::Remove(target);
-    _isCommitted = rename();
+  const fs::path folder = _file.path().parent_path();
+  const fs::path target = folder / _bundle.fileName;
+  try {
+    core::Rename(_file.path(), target, "store");
+  } catch (const core::IoError&) {
+    std::error_code ignored;
+    if (!fs::is_directory(fs::symlink_status(target, ignored))) throw;
+    core::RemoveOrSetAside(target, DraftStem(folder));
+    core::Rename(_file.path(), target, "store");
   }
-  if (!_isCommitted) core::ThrowIoError("store", target);
+  _isCommitted = true;
 }
 
 }  // namespace packages

@@ -12,7 +12,13 @@ ManifestToSave::ManifestToSave(std::filesystem::path file, core::Bytes signedMan
 void ManifestToSave::Save() {
   const std::lock_guard lock(_mutex);
   if (_isSaved || _isSuperseded) return;
-  core::ReplaceFile(_file, _signedManifest);
+  try {
+    core::ReplaceFile(_file, _signedManifest);
+  } catch (const core::IoError& error) {
+    throw core::IoError(
+        "The disk refused to save the manifest at " + _file.string() + ": " + error.what(),
+        std::current_exception());
+  }
   _isSaved = true;
 }
 

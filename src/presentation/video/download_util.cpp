@@ -19,12 +19,14 @@ constexpr int kTimeoutSeconds = 60;
 
 std::string WithSlashes(std::string_view text) { return core::ReplaceAll(text, "\\", "/"); }
 
+// The check follows links, so that no name leads to the data folder or one above it; the folder
+// that is replaced is the one named, which beneath the data folder is reached through no link.
 fs::path ReplaceableFolderOf(const fs::path& target) {
   if (target.has_parent_path() && target.has_filename()) {
-    const fs::path folder =
-        (fs::weakly_canonical(fs::absolute(target.parent_path())) / "").parent_path();
+    const fs::path named = (fs::absolute(target.parent_path()) / "").lexically_normal();
+    const fs::path folder = (fs::weakly_canonical(named) / "").parent_path();
     const fs::path data = fs::weakly_canonical(engine::Application::info().persistentDataPath);
-    if (*data.lexically_relative(folder).begin() == "..") return folder;
+    if (*data.lexically_relative(folder).begin() == "..") return named.parent_path();
   }
   throw core::ArgumentError("The folder of " + target.string() + " must not be replaced");
 }
@@ -39,8 +41,10 @@ class Draft {
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
   ~Draft() {
-    std::error_code ignored;
-    fs::remove_all(_draft, ignored);
+    try {
+      core::Remove(_draft);
+    } catch (const core::IoError&) {  // NOLINT(bugprone-empty-catch): the next download's.
+    }
   }
 
   void Write(core::ByteView bytes) {
@@ -63,20 +67,28 @@ class Draft {
     core::ReplaceFile(_draft / "md5.txt", core::AsBytes(_hasher.Finish()));
     // Moved away in one step: half a folder could be a checksum without its video.
     const fs::path old = _folder.string() + ".old";
-    fs::remove_all(old);
-    if (fs::exists(_folder)) fs::rename(_folder, old);
-    fs::rename(_draft, _folder);
+    Clear(old);
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(_folder, ignored))) core::Rename(_folder, old);
+    core::Rename(_draft, _folder);
     core::SyncFolder(_folder.parent_path());
-    fs::remove_all(old);
+    Clear(old);
   }
 
  private:
+  // Created afresh in a folder made afresh, so that no name that was there before is written.
   core::File& Open() {
     if (_file) return *_file;
-    fs::remove_all(_draft);
+    core::RemoveAbandonedDrafts(asideStem());
+    Clear(_draft);
     core::CreateFolders(_draft);
-    return _file.emplace(_draft / _name, core::File::Mode::Create);
+    return _file.emplace(_draft / _name, core::File::Mode::CreateAfresh);
   }
+
+  // A folder that holds what cannot be deleted, such as a read-only folder, is set aside, and
+  // deleted at a later download where it can be.
+  void Clear(const fs::path& folder) const { core::RemoveOrSetAside(folder, asideStem()); }
+  [[nodiscard]] fs::path asideStem() const { return _folder.string() + ".tmp"; }
 
   fs::path _folder;
   fs::path _draft;

@@ -208,10 +208,21 @@ INTERPOSE(int, mkdir, const char* path, mode_t mode) {
   return IsDue("full", steps + 1) ? NoSpace() : Step<int>("mkdir", path, mode);
 }
 
+INTERPOSE(int, mkdirat, int folder, const char* path, mode_t mode) {
+  return IsDue("full", steps + 1) ? NoSpace() : Step<int>("mkdirat", folder, path, mode);
+}
+
 INTERPOSE(ssize_t, recv, int socket, void* bytes, std::size_t size, int flags) {
   return Step<ssize_t>("recv", socket, bytes, size, flags);
 }
 INTERPOSE(int, rename, const char* from, const char* to) { return Step<int>("rename", from, to); }
+INTERPOSE(int, renameat, int fromFolder, const char* from, int toFolder, const char* to) {
+  return Step<int>("renameat", fromFolder, from, toFolder, to);
+}
+INTERPOSE(int, renameat2, int fromFolder, const char* from, int toFolder, const char* to,
+          unsigned flags) {
+  return Step<int>("renameat2", fromFolder, from, toFolder, to, flags);
+}
 INTERPOSE(int, remove, const char* path) { return Step<int>("remove", path); }
 INTERPOSE(int, unlink, const char* path) { return Step<int>("unlink", path); }
 INTERPOSE(int, unlinkat, int folder, const char* path, int flags) {

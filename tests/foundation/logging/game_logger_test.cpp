@@ -112,6 +112,14 @@ TEST_F(Logger, WritesNothingThroughALinkInPlaceOfTheLogsFolder) {
   EXPECT_EQ(ReadText(messageLog), Entries({"message"}));
 }
 
+// What a folder holds may be anybody's, so it stays, and only that log is not written.
+TEST_F(Logger, KeepsAFolderUnderALogsNameWithAllItHolds) {
+  WriteText(messageLog / "kept", "kept");
+  logger().Start();
+  EXPECT_EQ(ReadText(messageLog / "kept"), "kept");
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr(messageLog.string())));
+}
+
 TEST_F(Logger, WindowsHasNoMessageLog) {
   engine::Application::info().platform = engine::Platform::Windows;
   logger().Start();

@@ -77,6 +77,22 @@ TEST(ReadFile, RefusesWhatIsNotAFileAtOnce) {
   }
 }
 
+// Each level of a folder that is deleted holds a descriptor, so one planted hundreds deep is set
+// aside instead; any that a start makes is deleted.
+TEST(ReplaceFile, DeletesADeepFolderInItsPlaceAndSetsAsideOneTooDeep) {
+  const TempFolder folder;
+  const fs::path keys = folder / "keys.store";
+  for (const int depth : {100, 300}) {
+    fs::path deepest = keys;
+    for (int level = 0; level < depth; ++level) deepest /= "a";
+    fs::create_directories(deepest);
+    core::ReplaceFile(keys, core::AsBytes(std::string_view("new")));
+    EXPECT_EQ(ReadText(keys), "new") << depth;
+    fs::remove(keys);
+  }
+  EXPECT_THAT(Names(folder), testing::ElementsAre(testing::StartsWith("keys.store.tmp-")));
+}
+
 TEST(ReplaceFile, NeitherFollowsNorReusesWhatStandsAtADraftsName) {
   const TempFolder folder;
   const PlantedLinks links(folder.path(), "keys.store.tmp-");

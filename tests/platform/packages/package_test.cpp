@@ -492,7 +492,9 @@ TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
   publisher.Publish(sameBundles, site);
 
   const FullDisk full;
-  EXPECT_THAT(UpdateManifest(), HasSubstr("Cannot write"));
+  EXPECT_THAT(UpdateManifest(), AllOf(HasSubstr("The disk refused to save the manifest at " +
+                                                (ownFolder / "active.manifest").string()),
+                                      HasSubstr("Cannot write")));
   EXPECT_EQ(Load("a.bytes"), "a1");
   // The old one is still known to be saved, with the download that fetched its bundles.
   EXPECT_TRUE(Finish(package->ClearUnusedCacheFiles())->succeeded());

@@ -5,6 +5,8 @@
 #include "support/full_disk.h"
 #include "support/peak_memory.h"
 #include "support/scripted_server.h"
+#include "support/swapped_name.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -70,6 +72,60 @@ TEST_F(Download, NeverReplacesTheDataFolderOrOneAboveIt) {
         dataFolder / "CG/../PV.mp4", folder / "link/PV.mp4"}) {
     EXPECT_THROW(To(target), core::ArgumentError) << target;
   }
+}
+
+// Its owner cannot delete a folder that holds a read-only one, but may rename it.
+TEST_F(Download, SetsAsideWhatItCannotDelete) {
+  // The child makes threads of its own, which a process forked from one with threads may not.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  server.On("/v", {{.body = "new"}});
+  const auto downloadTwice = [&] {
+    // This process's folder is not the test's, so it is given away whole and deleted here.
+    if (geteuid() == 0) {
+      if (chown(folder.path().c_str(), 65534, 65534) != 0) std::_Exit(2);
+      for (const fs::path& entry : fs::recursive_directory_iterator(folder.path())) {
+        if (lchown(entry.c_str(), 65534, 65534) != 0) std::_Exit(2);
+      }
+    }
+    BecomeUnprivileged();
+    WriteText(dataFolder / "CG/stuck/inner", "stuck");
+    fs::permissions(dataFolder / "CG/stuck", fs::perms::owner_read | fs::perms::owner_exec);
+    bool installed = false;
+    try {
+      installed = To(dataFolder / "CG/PV.mp4") && To(dataFolder / "CG/PV.mp4") &&
+                  ReadText(dataFolder / "CG/PV.mp4") == "new";
+    } catch (const core::IoError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+    }
+    for (const fs::path& entry : fs::recursive_directory_iterator(dataFolder)) {
+      if (fs::is_directory(fs::symlink_status(entry)))
+        fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder.path(), ignored);
+    std::_Exit(installed ? 0 : 1);
+  };
+  EXPECT_EXIT(downloadTwice(), testing::ExitedWithCode(0), "");
+}
+
+// As the user who owns the data folder can while the new folder is filled and put in place.
+TEST_F(Download, ReachesNothingOutsideWhileItsFoldersAreSwappedForLinks) {
+  const fs::path outside = folder / "outside";
+  WriteText(outside / "PV.mp4", "kept");
+  WriteText(outside / "md5.txt", "kept");
+  const auto before = Contents(outside);
+  server.On("/v", {{.body = "new"}});
+  {
+    const SwappedName draft(dataFolder / "CG.download", outside);
+    const SwappedName installed(dataFolder / "CG", outside);
+    for (int round = 0; round < 50; ++round) {
+      try {
+        (void)To(dataFolder / "CG/PV.mp4");
+      } catch (const core::IoError&) {  // NOLINT(bugprone-empty-catch): half the time it is a link.
+      }
+    }
+  }
+  EXPECT_EQ(Contents(outside), before);
 }
 
 TEST_F(Download, ALargeVideoIsNotHeldInMemory) {
