@@ -12,6 +12,7 @@
 #include "platform/packages/connection_pace.h"
 #include "support/full_disk.h"
 #include "support/package_fixture.h"
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ const std::map<std::string, void (*)(const fs::path&)> kDamages = {
     {"flipped", FlipLastBit},
     {"altered behind the CRC", AlterBehindTheCrc},
     {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    // Sparse, and read whole it would take 4 GiB and more.
+    {"grown to 4 GiB",
+     [](const fs::path& file) { fs::resize_file(file, std::uintmax_t{4} << 30); }},
     {"made a folder",
      [](const fs::path& file) {
        fs::remove(file);
@@ -401,6 +405,7 @@ TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
   Restart();
   Update();
 
+  const double memoryBefore = PeakMemory();
   for (const fs::path& file : {bundle, ownFolder / "active.manifest"}) {
     const std::string intact = ReadText(file);
     for (const auto& [name, damage] : kDamages) {
@@ -412,6 +417,7 @@ TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
       ASSERT_EQ(ReadText(file), intact);
     }
   }
+  EXPECT_LT(PeakMemory() - memoryBefore, 64);
   for (const fs::path& replaced : {cacheFolder, ownFolder, PackageManager::rootFolder()}) {
     fs::remove_all(replaced);
     WriteText(replaced, "a file in the place of a folder");
