@@ -150,11 +150,18 @@ TEST_F(Launch, CodeThatCannotBeLoadedOffersARestartWithoutWaitingForTheSdk) {
   EXPECT_FALSE(GameEngine::instance()->isEnabled());
 }
 
-TEST_F(Launch, APackageThatCannotBeInitialisedSaysSo) {
+// At the last host, that is; its OK tries again from the first.
+TEST_F(Launch, APackageThatCannotBeInitialisedAsksToTryAgain) {
+  const std::string key = engine::Settings::GetString("packagePublicKey", "");
   engine::Settings::Override("packagePublicKey", "");
   Begin();
-  StepUntil([] { return TextAt("txt_tips") == "初始化资源失败."; });
+  EXPECT_EQ(AwaitBox(), "初始化资源失败.");
   EXPECT_THAT(console.errors(), Contains(HasSubstr("packagePublicKey")));
+  Press("btn_ok");
+  EXPECT_EQ(AwaitBox(), "初始化资源失败.");
+  engine::Settings::Override("packagePublicKey", key);
+  Press("btn_ok");
+  AwaitGame();
 }
 
 TEST_F(Launch, OnAMobileNetworkItAsksFirstEvenWithADamagedTipFile) {
