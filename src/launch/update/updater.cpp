@@ -49,7 +49,7 @@ tasks::Task<ResUpdateState> Updater::Start(tasks::CancellationToken token) {
       const bool isPatched = co_await PatchFromCurrentHost(mode, token);
       if (token.isCancelled()) co_return ResUpdateState::UpdateFail;
       if (isPatched) break;
-    } else if (_resUrlCheckIndex >= _resUrlCheckCount - 1) {
+    } else if (IsAtLastHost()) {
       co_await AwaitRetry(TipConfig::ResUpdateErrorInit, token);
     }
     PackageManager::DestroyPackage(kPackageName);

@@ -70,6 +70,7 @@ class Updater : public std::enable_shared_from_this<Updater> {
   tasks::Task<bool> PatchFromCurrentHost(PatchOperation::EDownloadMode mode,
                                          tasks::CancellationToken token);
 
+  [[nodiscard]] bool IsAtLastHost() const { return _resUrlCheckIndex >= _resUrlCheckCount - 1; }
   void HandleUpdateEvent(const IUpdateEvent& message);
   void ReportDownloadFailure(const UpdateEvents::DownloadFailed& failure);
   void OnFail(int tipId, bool fixAsset = false);
