@@ -152,8 +152,7 @@ Bytes ReadFile(const fs::path& path, std::uint64_t limit) {
   ExpectRegularFile(status, path);
   const auto tooLarge = [&](std::uint64_t size) {
     return FileTooLargeError(
-        Format("Cannot read {0}: it holds {1} bytes, more than such a file "
-               "ever holds ({2})",
+        Format("Cannot read {0}: it holds {1} bytes, more than such a file ever holds ({2})",
                path.string(), size, limit));
   };
   const std::uint64_t size = file.Size();
