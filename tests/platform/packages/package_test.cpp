@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using packages::DownloadFor;
 using packages::PackageManager;
 using packages::PlayMode;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -485,6 +486,20 @@ TEST_F(Packages, DamagedShippedFilesAreReplacedFromTheHostOnce) {
     Finish(package->ClearUnusedCacheFiles());
   }
   EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
+}
+
+TEST_F(Packages, AShippedVersionFileTooLargeToBeOneCountsAsNoShippedRelease) {
+  publisher.Ship(Release("1"), appFolder);
+  publisher.Publish(Release("1"), site);
+  const fs::path version = shippedFolder / "DefaultPackage.version";
+  fs::resize_file(version, std::uintmax_t{4} << 30);
+  const double before = PeakMemory();
+  ASSERT_EQ(Restart(), "");
+  EXPECT_LT(PeakMemory() - before, 32);
+  EXPECT_THAT(console.warnings(), ElementsAre(AllOf(HasSubstr(version.string()),
+                                                    HasSubstr("it holds 4294967296 bytes"))));
+  ASSERT_EQ(Update(), "");
+  EXPECT_EQ(Load("a.bytes"), "a1");
 }
 
 TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {
