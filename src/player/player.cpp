@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "launch/host/game_engine.h"
@@ -51,6 +52,30 @@ void ReportStartFailure(const std::string& reason, bool withWindow,
   }
 }
 
+// The data folder is made when it is missing, but nothing can make one where a file, a device or a
+// link that leads nowhere stands, or where one stands in place of a folder above it.
+void ExpectRoomForFolder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const fs::path whole = fs::absolute(folder, ignored).lexically_normal();
+  for (fs::path level = whole; !level.empty(); level = level.parent_path()) {
+    const fs::file_status status = fs::status(level, ignored);
+    if (fs::is_directory(status)) return;
+    if (fs::exists(fs::symlink_status(level, ignored))) {
+      const char* what = !fs::exists(status)           ? "a link that leads nowhere"
+                         : fs::is_regular_file(status) ? "a file"
+                         : fs::is_character_file(status) || fs::is_block_file(status)
+                             ? "a device"
+                             : "not a folder";
+      const std::string reason = level == whole ? core::Format("it is {0}", what)
+                                                : core::Format("{0} is {1}", level.string(), what);
+      throw core::IoError(
+          core::Format("--data: {0} cannot be a folder: {1}", folder.string(), reason));
+    }
+    if (level == level.parent_path()) return;
+  }
+}
+
 bool IsGameRunning() {
   return !GameEngine::gameDestroyed() && GameEngine::HasInstance() &&
          GameEngine::instance()->isEnabled();
@@ -64,6 +89,7 @@ Player::Outcome Player::Play(Options options) {
   const std::optional<std::chrono::duration<double>> timeout = options.timeout;
   std::optional<Player> player;
   try {
+    ExpectRoomForFolder(options.data);
     player.emplace(std::move(options));
   } catch (const core::Error& error) {
     std::optional<std::chrono::milliseconds> timeLeft;

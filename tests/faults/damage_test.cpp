@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/text.h"
+#include "support/peak_memory.h"
 #include "support/player_fixture.h"
 #include "support/release_publisher.h"
 
@@ -28,6 +29,8 @@ const std::map<std::string, void (*)(const fs::path&)> kDamages = {
        fs::remove(file);
        WriteText(file / "inside", "x");
      }},
+    // Sparse: read whole, it would take more memory than a phone has.
+    {"GrownTo4GiB", [](const fs::path& file) { fs::resize_file(file, std::uintmax_t{4} << 30); }},
     // With no writer, opening it to read would wait for one for good.
     {"MadeAFifo",
      [](const fs::path& file) {
@@ -61,11 +64,12 @@ TEST_P(Damage, ToAnyFileOfTheDataFolderIsGoneByTheSecondStart) {
     ++tried;
   }
   EXPECT_GE(tried, 10);
+  EXPECT_LT(PeakMemoryOfChildren(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Damage,
-                         testing::Values("Emptied", "Cut", "BitFlipped", "MadeAFolder",
-                                         "MadeAFifo"),
+                         testing::Values("Emptied", "Cut", "BitFlipped", "GrownTo4GiB",
+                                         "MadeAFolder", "MadeAFifo"),
                          [](const auto& info) { return info.param; });
 
 using HostileHost = PlayerFixture;

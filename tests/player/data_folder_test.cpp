@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/engine/key_value_store.h"
+#include "support/peak_memory.h"
 #include "support/player_fixture.h"
 #include "support/sleep_watch.h"
 #include "support/swapped_name.h"
@@ -29,6 +31,29 @@ std::set<std::string> StoredBundles(const fs::path& data) {
     if (file->path().extension() == ".rawfile") names.insert(file->path().filename());
   }
   return names;
+}
+
+// Sparse files: read whole, they would take all the memory there is, or more than a phone has.
+TEST_F(DataFolder, AFileTooLargeForItsKindIsSetAsideAndTheSameStartRunsTheRelease) {
+  ExpectRelease2();
+  const fs::path manifest = data / "Packages/DefaultPackage/active.manifest";
+  const fs::path keys = data / "keys.store";
+  const std::string soundKeys = ReadText(keys);
+  fs::resize_file(manifest, std::uintmax_t{100} << 30);
+  fs::resize_file(keys, std::uintmax_t{4} << 30);
+  const Run run = Play();
+  EXPECT_TRUE(run.exitCode == 0 && run.Has(kRelease2)) << run.exitCode << '\n' << run.output;
+  EXPECT_THAT(run.output, HasSubstr("The saved manifest of DefaultPackage in " + manifest.string() +
+                                    " is ignored: FileTooLargeError: Cannot read " +
+                                    manifest.string() + ": it holds 107374182400 bytes"));
+  EXPECT_LT(fs::file_size(manifest), 1 << 20);
+  std::string head(soundKeys.size(), '\0');
+  std::ifstream(data / "keys.store.damaged", std::ios::binary).read(head.data(), head.size());
+  EXPECT_EQ(head, soundKeys);
+  EXPECT_EQ(fs::file_size(data / "keys.store.damaged"), std::uintmax_t{4} << 30);
+  EXPECT_LT(PeakMemoryOfChildren(), 300);
+  RecordProperty("peak MiB", std::to_string(PeakMemoryOfChildren()));
+  ExpectRelease2();
 }
 
 // A player killed in the middle of its download leaves the folder free. Of three started at once

@@ -37,6 +37,26 @@ TEST_F(PlayerStart, EndsAtOnceWithTheSettingThatStopsIt) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(PlayerStart, RefusesADataFolderThatCannotBeOne) {
+  fs::create_symlink(folder / "nowhere", folder / "broken");
+  WriteText(folder / "file", "");
+  const std::pair<fs::path, std::string> cases[] = {
+      {folder / "broken", "it is a link that leads nowhere"},
+      {folder / "file", "it is a file"},
+      {"/dev/null", "it is a device"},
+      {folder / "file/data", (folder / "file").string() + " is a file"},
+  };
+  for (const auto& [refused, reason] : cases) {
+    data = refused;
+    const Run run = Play();
+    EXPECT_EQ(run.exitCode, 1) << refused;
+    EXPECT_THAT(run.output, HasSubstr("keel-player: --data: " + refused.string() +
+                                      " cannot be a folder: " + reason));
+  }
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(PlayerStart, NamesAnOptionThatItDoesNotKnow) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--bogus"}, {"--app", app, "--bogus", "--data", data}}) {

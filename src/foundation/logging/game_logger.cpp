@@ -28,10 +28,10 @@ GameLogger::GameLogger() {
   });
 }
 
+// The run log comes first, and so records why the message log could not open.
 void GameLogger::Start() {
   if (_logFile || _msgFile) return;
   try {
-    _msgFile = OpenMessageLog();
     _logFile = std::make_shared<LogFileLocal>();
     _mirror = engine::Console::onMessageThreaded().Subscribe(
         [runLog = _logFile](std::string_view condition, std::string_view stackTrace,
@@ -41,6 +41,11 @@ void GameLogger::Start() {
   } catch (const std::exception& error) {
     engine::Console::LogException(error);
     _logFile = std::make_shared<LogFile>();
+  }
+  try {
+    _msgFile = OpenMessageLog();
+  } catch (const std::exception& error) {
+    engine::Console::LogException(error);
     _msgFile = std::make_unique<LogFile>();
   }
 }

@@ -27,7 +27,8 @@ class GameLogger : public InstanceObject<GameLogger> {
 
   GameLogger();
 
-  // Opens the files, once. A failure is logged, and leaves logging to files off.
+  // Opens the files, once, each on its own: a file that cannot be opened is logged, and leaves
+  // logging to that file off.
   void Start();
   void Destroy() override;
 

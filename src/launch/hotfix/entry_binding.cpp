@@ -1,9 +1,17 @@
 #include "launch/hotfix/entry_binding.h"
 
 #include "foundation/state/engine_state.h"
+#include "platform/tasks/error_scope.h"
+#include "platform/tasks/waits.h"
 
 namespace FrameWork {
 namespace {
+
+core::InvalidOperationError LaunchFailure(std::string_view module, std::exception_ptr cause) {
+  return core::InvalidOperationError(
+      core::Format("{0}.LaunchGame of the module {1} failed", kEntryTypeName, module),
+      std::move(cause));
+}
 
 template <class Signature>
 core::Delegate<Signature> Bind(const EntryLookup& getMethod, std::string_view name) {
@@ -42,12 +50,23 @@ LaunchRecord BindAndLaunch(const core::Type* entryType, const EntryLookup& getMe
   try {
     record = launch(assembly);
   } catch (...) {
-    throw core::InvalidOperationError(
-        core::Format("{0}.LaunchGame of the module {1} failed", kEntryTypeName, module),
-        std::current_exception());
+    throw LaunchFailure(module, std::current_exception());
   }
   if (!record) throw core::NullReferenceError("LaunchGame returned no completion record");
   return record;
+}
+
+tasks::Task<bool> Launch(const core::Type* entryType, EntryLookup getMethod,
+                         EntryCallback entryCallback, const runtime::Assembly* assembly,
+                         std::string module) {
+  const tasks::ErrorScope launchErrors;
+  const LaunchRecord launch = launchErrors.Run(
+      [&] { return BindAndLaunch(entryType, getMethod, entryCallback, assembly, module); });
+  while (launch->Poll()) {
+    if (launchErrors.error()) throw LaunchFailure(module, launchErrors.error());
+    co_await tasks::NextFrame();
+  }
+  co_return launch->Current();
 }
 
 }  // namespace FrameWork

@@ -4,6 +4,7 @@
 
 #include "launch/hotfix/game_entry.h"
 #include "platform/core/delegate.h"
+#include "platform/tasks/task.h"
 
 namespace FrameWork {
 
@@ -23,5 +24,14 @@ using EntryLookup = core::Delegate<const core::Method*(std::string_view)>;
                                          const EntryCallback& entryCallback,
                                          const runtime::Assembly* assembly,
                                          std::string_view module);
+
+// BindAndLaunch, and then a wait for the launch to complete its record; it gives the record's
+// result. A launch whose coroutine throws never completes it, so the first error that nobody awaits
+// of the coroutines that the launch starts, and that these start, is the launch's failure until the
+// record is complete: the task throws it as the cause of an error that names `module`. Errors of
+// Keel's own work meanwhile are not the game's. Main thread only.
+tasks::Task<bool> Launch(const core::Type* entryType, EntryLookup getMethod,
+                         EntryCallback entryCallback, const runtime::Assembly* assembly,
+                         std::string module);
 
 }  // namespace FrameWork

@@ -119,9 +119,9 @@ bool HotfixLoader::AbortLoadRuntime(const ExitHandle& exitHandle, std::string_vi
 tasks::Task<bool> HotfixLoader::LoadEntries(EntryCallback entryCallback) {
   const EntryLookup getMethod(this, &HotfixLoader::GetMethod);
   const core::Type* entry = assembly ? assembly->FindType(entryClassName) : nullptr;
-  const LaunchRecord launch =
-      BindAndLaunch(entry, getMethod, entryCallback, assembly, assembly ? assembly->name() : "");
-  co_return co_await AsyncCompleteExtensions::WaitResult(launch);
+  const std::string module = assembly ? assembly->name() : "";
+  const tasks::Task<bool> launch = Launch(entry, getMethod, entryCallback, assembly, module);
+  co_return co_await launch;
 }
 
 const core::Method* HotfixLoader::GetMethod(std::string_view method) const {

@@ -39,7 +39,7 @@ class HotfixLoader : public std::enable_shared_from_this<HotfixLoader> {
   // one before it. Never throws: the first failure is logged and gives false.
   tasks::Task<bool> LoadRuntime(tasks::CancellationToken token);
 
-  // Binds and launches, as BindAndLaunch does, and ends with the launch's result. Nothing cancels
+  // Binds, launches and waits, as Launch does, and ends with the launch's result. Nothing cancels
   // the wait for it.
   tasks::Task<bool> LoadEntries(EntryCallback entryCallback);
 

@@ -1,6 +1,5 @@
 #include "launch/hotfix/pc_loader.h"
 
-#include "foundation/awaitables/async_complete_extensions.h"
 #include "platform/core/text.h"
 #include "platform/engine/console.h"
 
@@ -36,10 +35,12 @@ tasks::Task<bool> PCLoader::LoadEntries(EntryCallback entryCallback) {
     co_return false;
   }
 
-  const auto getMethod = [this](std::string_view name) { return GetMethod(_entry->type, name); };
-  const LaunchRecord launch =
-      BindAndLaunch(&_entry->type, getMethod, entryCallback, nullptr, _entry->module);
-  co_await AsyncCompleteExtensions::WaitComplete(launch);
+  const EntryLookup getMethod = [this](std::string_view name) {
+    return GetMethod(_entry->type, name);
+  };
+  const tasks::Task<bool> launch =
+      Launch(&_entry->type, getMethod, entryCallback, nullptr, _entry->module);
+  co_await launch;
   co_return true;
 }
 

@@ -25,7 +25,7 @@ class PCLoader {
   [[nodiscard]] const core::Method* GetMethod(const core::Type& type,
                                               std::string_view method) const;
 
-  // Binds and launches, as BindAndLaunch does, without an assembly. Ends with true once the launch
+  // Binds, launches and waits, as Launch does, without an assembly. Ends with true once the launch
   // is done, whatever its result, and with false when no loaded assembly has the entry type.
   tasks::Task<bool> LoadEntries(EntryCallback entryCallback);
 

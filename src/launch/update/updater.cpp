@@ -48,10 +48,13 @@ tasks::Task<ResUpdateState> Updater::Start(tasks::CancellationToken token) {
   for (_resUrlCheckIndex = 0;; _resUrlCheckIndex = (_resUrlCheckIndex + 1) % _resUrlCheckCount) {
     PatchConfig::SetResHost(reply->res_urls.at(_resUrlCheckIndex));
     const bool isReady = co_await EnsurePackageReadyForPatch(token);
-    if (!isReady) co_return ResUpdateState::UpdateFail;
-    const bool isPatched = co_await PatchFromCurrentHost(mode, token);
-    if (token.isCancelled()) co_return ResUpdateState::UpdateFail;
-    if (isPatched) break;
+    if (isReady) {
+      const bool isPatched = co_await PatchFromCurrentHost(mode, token);
+      if (token.isCancelled()) co_return ResUpdateState::UpdateFail;
+      if (isPatched) break;
+    } else if (IsAtLastHost()) {
+      co_await AwaitRetry(TipConfig::ResUpdateErrorInit, token);
+    }
     PackageManager::DestroyPackage(kPackageName);
   }
 
@@ -147,6 +150,12 @@ tasks::Task<bool> Updater::EnsurePackageReadyForPatch(tasks::CancellationToken t
                                          initialization->error));
   _updateWindow->SetTip(PatchConfig::Tip(TipConfig::ResUpdateErrorInit));
   co_return false;
+}
+
+tasks::Task<> Updater::AwaitRetry(int tipId, tasks::CancellationToken token) {
+  const auto isPressed = std::make_shared<bool>(false);
+  _updateWindow->ShowMessageBox(PatchConfig::Tip(tipId), [isPressed] { *isPressed = true; });
+  while (!*isPressed) co_await tasks::NextFrame(token);
 }
 
 tasks::Task<bool> Updater::PatchFromCurrentHost(PatchOperation::EDownloadMode mode,

@@ -27,8 +27,9 @@ class Updater : public std::enable_shared_from_this<Updater> {
  public:
   static constexpr std::string_view ResUpdaterKey = "Res_State_Updated";
 
-  // Goes on for as long as the player retries. A cancelled token ends it with UpdateFail, or with
-  // the cancellation if it was waiting.
+  // Goes on for as long as the player retries: a package that cannot be initialised at the last
+  // host asks with a box, whose OK begins again at the first. A cancelled token ends it with
+  // UpdateFail, or with the cancellation if it was waiting.
   tasks::Task<ResUpdateState> Start(tasks::CancellationToken token);
 
   [[nodiscard]] engine::Ref<GameUpdaterWindow> updateWindow() const { return _updateWindow; }
@@ -62,10 +63,14 @@ class Updater : public std::enable_shared_from_this<Updater> {
   void Init();
   static InitRecord StartPackageInitialization();
   tasks::Task<ResUpdateState> CheckVersion(tasks::CancellationToken token);
+  // False when the package cannot be initialised, whatever the error, which counts as InitFailed.
   tasks::Task<bool> EnsurePackageReadyForPatch(tasks::CancellationToken token);
+  // Shows the tip in a box, and returns when its OK is pressed.
+  tasks::Task<> AwaitRetry(int tipId, tasks::CancellationToken token);
   tasks::Task<bool> PatchFromCurrentHost(PatchOperation::EDownloadMode mode,
                                          tasks::CancellationToken token);
 
+  [[nodiscard]] bool IsAtLastHost() const { return _resUrlCheckIndex >= _resUrlCheckCount - 1; }
   void HandleUpdateEvent(const IUpdateEvent& message);
   void ReportDownloadFailure(const UpdateEvents::DownloadFailed& failure);
   void OnFail(int tipId, bool fixAsset = false);

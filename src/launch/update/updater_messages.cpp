@@ -93,7 +93,7 @@ void Updater::ReportDownloadFailure(const UpdateEvents::DownloadFailed& failure)
 
 void Updater::OnFail(int tipId, bool fixAsset) {
   if (!_operation) return;
-  if (_resUrlCheckIndex < _resUrlCheckCount - 1) return _operation->Abort();
+  if (!IsAtLastHost()) return _operation->Abort();
   // Going on to the download would use the old manifest, and end with a stale game.
   OnError(PatchConfig::Tip(tipId), fixAsset, &Updater::StartOver);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/core/format.h"
 #include "platform/core/held_folder.h"
 
 namespace core {
@@ -253,7 +255,9 @@ void File::Close() {
   }
 }
 
-Bytes ReadFile(const fs::path& path) {
+Bytes ReadFile(const fs::path& path) { return ReadFile(path, UINT64_MAX - 1); }
+
+Bytes ReadFile(const fs::path& path, std::uint64_t limit) {
   // The kind comes first: opening a socket or a device without a driver fails as a fault of the
   // disk would. What is put there after this look is caught by the second.
   struct stat status{};
@@ -261,13 +265,22 @@ Bytes ReadFile(const fs::path& path) {
   File file(path, File::Mode::Read);
   if (fstat(file.descriptor(), &status) != 0) ThrowIoError("measure", path);
   ExpectRegularFile(status, path);
-  // The spare byte shows the end of the file without a second round.
-  Bytes bytes(file.Size() + 1);
+  const auto tooLarge = [&](std::uint64_t size) {
+    return FileTooLargeError(
+        Format("Cannot read {0}: it holds {1} bytes, more than such a file ever holds ({2})",
+               path.string(), size, limit));
+  };
+  const std::uint64_t size = file.Size();
+  if (size > limit) throw tooLarge(size);
+  // The spare byte shows the end of the file without a second round. A file that grows meanwhile
+  // is read up to one byte past the limit.
+  Bytes bytes(size + 1);
   std::size_t filled = file.Read(bytes);
-  while (filled == bytes.size()) {
-    bytes.resize(2 * filled);
+  while (filled == bytes.size() && filled <= limit) {
+    bytes.resize(std::min<std::uint64_t>(2 * filled, limit + 1));
     filled += file.Read(std::span(bytes).subspan(filled));
   }
+  if (filled > limit) throw tooLarge(filled);
   bytes.resize(filled);
   return bytes;
 }

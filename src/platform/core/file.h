@@ -58,9 +58,19 @@ class File {
 // held folder.
 [[nodiscard]] Bytes ReadFile(const std::filesystem::path& path);
 
+// The same for a file that no sound copy lets grow beyond `limit` bytes. A larger one, a sparse
+// one too, throws FileTooLargeError before a byte of it is read.
+[[nodiscard]] Bytes ReadFile(const std::filesystem::path& path, std::uint64_t limit);
+
 // "Cannot read <path>: it is a folder", or "it is not a regular file" for a FIFO, a socket or a
 // device. What stands there is not what the caller wrote, so it counts as damage.
 struct NotAFileError : IoError {
+  using IoError::IoError;
+};
+
+// "Cannot read <path>: it holds <n> bytes, more than such a file ever holds (<limit>)". Nothing
+// that the caller wrote grows so large, so it counts as damage.
+struct FileTooLargeError : IoError {
   using IoError::IoError;
 };
 

@@ -15,7 +15,8 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 // Where every message of the process goes. Any thread may log, and logging never throws.
 //
 // The console stores and prints nothing itself; its listeners do. An entry's stack trace is the
-// place that logged it, after the places that raised its exception.
+// place that logged it, after the places that raised its exception. A line of any message but a
+// plain log that is longer than 999 bytes loses its middle, which " … " marks.
 class Console {
  public:
   using Where = std::source_location;

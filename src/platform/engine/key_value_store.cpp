@@ -1,5 +1,7 @@
 #include "platform/engine/key_value_store.h"
 
+#include <cstdint>
+#include <new>
 #include <utility>
 
 #include "platform/core/file.h"
@@ -8,6 +10,12 @@
 #include "platform/engine/console.h"
 
 namespace engine {
+namespace {
+
+// Thousands of times what a game keeps here. A larger file can only be damage, or planted.
+constexpr std::uint64_t kMaxFileSize = 64 * 1024 * 1024;
+
+}  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : _file(std::move(file)) {}
 
@@ -52,7 +60,15 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Save() {
   if (!_hasChanges || _isUnreadable) return;
   try {
-    core::ReplaceFile(_file, Encode(_entries));
+    const core::Bytes bytes = Encode(_entries);
+    // What the next start would set aside as damage is not written over keys that it can read.
+    if (bytes.size() > kMaxFileSize) {
+      throw core::IoError(
+          core::Format("Cannot write {0}: the keys take {1} bytes, more than the "
+                       "store holds ({2})",
+                       _file.string(), bytes.size(), kMaxFileSize));
+    }
+    core::ReplaceFile(_file, bytes);
     _hasChanges = _lastSaveFailed = false;
   } catch (const core::IoError& error) {
     if (std::exchange(_lastSaveFailed, true)) return;
@@ -69,8 +85,10 @@ void KeyValueStore::Load() {
   std::error_code ignored;
   if (!std::filesystem::exists(_file, ignored)) return;
   try {
-    _entries = Decode(core::ReadFile(_file));
+    _entries = Decode(core::ReadFile(_file, kMaxFileSize));
   } catch (const core::NotAFileError& error) {
+    SetAside(error);
+  } catch (const core::FileTooLargeError& error) {
     SetAside(error);
   } catch (const core::IoError& error) {
     // The keys may well be sound, and readable at the next start.
@@ -80,6 +98,12 @@ void KeyValueStore::Load() {
         error.what()));
   } catch (const core::FormatError& error) {
     SetAside(error);
+  } catch (const std::bad_alloc&) {
+    _isUnreadable = true;
+    Console::LogError(core::Format(
+        "The persistent keys in {0} cannot be read for want of memory, and are not saved over "
+        "until the next start",
+        _file.string()));
   }
 }
 

@@ -14,10 +14,11 @@ namespace engine {
 // Small values that outlast the process, in one file. Main thread only.
 //
 // Nothing here throws: a failure is one error on the console. The file is read at the first use;
-// a damaged one, or a folder, a FIFO or anything else that is not a file, is set aside under the
-// ending ".damaged" and the store starts empty. A file that cannot be read is left as it is, and
-// Save does not write over it in this process: the store starts empty and keeps its changes in
-// memory only. A crash during Save leaves the old content or the new.
+// a damaged one, one of more than 64 MiB, or a folder, a FIFO or anything else that is not a file,
+// is set aside under the ending ".damaged" and the store starts empty. A file that cannot be read,
+// for want of memory too, is left as it is, and Save does not write over it in this process: the
+// store starts empty and keeps its changes in memory only. Save writes no more than 64 MiB. A crash
+// during Save leaves the old content or the new.
 class KeyValueStore {
  public:
   using Entries = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;

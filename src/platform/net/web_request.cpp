@@ -1,8 +1,10 @@
 #include "platform/net/web_request.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/file.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/tasks/run_on_thread.h"
 
@@ -17,11 +19,18 @@ Response ReadLocalFile(const Request& request) {
     return {.result = Result::ProtocolError, .status = 404, .error = "No file " + path.string()};
   }
   try {
-    Response response{.result = Result::Success, .status = 200, .body = core::ReadFile(path)};
+    // A body that is kept has the bound that it has over the network.
+    const std::uint64_t limit = request.sink ? UINT64_MAX - 1 : request.maxBufferedBody;
+    Response response{
+        .result = Result::Success, .status = 200, .body = core::ReadFile(path, limit)};
     if (request.sink) request.sink(std::exchange(response.body, {}));
     return response;
-  } catch (const std::exception& error) {
+  } catch (const core::Error& error) {
     return {.result = Result::DataProcessingError, .error = error.what()};
+  } catch (const std::exception& error) {
+    return {.result = Result::DataProcessingError,
+            .error = core::Format("Cannot read {0}: {1}", path.string(),
+                                  core::ErrorReport::Of(error).summary)};
   }
 }
 

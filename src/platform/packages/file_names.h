@@ -28,6 +28,9 @@ inline constexpr std::size_t kSha256Digits = 64;
 // "." or "..", without a backslash or a zero byte. Any other character may appear.
 [[nodiscard]] bool IsValidAssetPath(std::string_view location);
 
+// A version file holds one version text; this leaves room for the host's error page too.
+inline constexpr std::size_t kMaxVersionFileSize = 64 * 1024;
+
 [[nodiscard]] std::string VersionFileName(const std::string& package);
 [[nodiscard]] std::string ManifestFileName(const std::string& package, const std::string& version);
 [[nodiscard]] std::string BundleFileName(const std::string& sha256, const std::string& bundleName);

@@ -43,6 +43,8 @@ class Manifest {
   static constexpr std::size_t kMaxBundles = 100'000;
   static constexpr std::size_t kMaxAssets = 200'000;
   static constexpr std::int64_t kMaxTotalSize = std::int64_t{1} << 40;
+  // The signed file of such a manifest, as the host sends it and the device keeps it.
+  static constexpr std::size_t kMaxFileSize = 64 * 1024 * 1024;
 
   // Throws FormatError when two bundles claim one location.
   Manifest(std::string package, std::string version, std::vector<BundleInfo> bundles);

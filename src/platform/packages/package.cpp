@@ -43,7 +43,8 @@ struct ManifestReader {
   core::Bytes publicKey;
 
   [[nodiscard]] std::shared_ptr<const Manifest> Read(const fs::path& file) const {
-    auto manifest = std::make_shared<Manifest>(Manifest::Open(core::ReadFile(file), publicKey));
+    auto manifest = std::make_shared<Manifest>(
+        Manifest::Open(core::ReadFile(file, Manifest::kMaxFileSize), publicKey));
     manifest->ExpectPackage(package);
     return manifest;
   }
@@ -54,31 +55,33 @@ struct ManifestReader {
 
   [[nodiscard]] std::shared_ptr<const Manifest> ReadShipped() const {
     const std::string version =
-        ParseVersionText(core::AsText(core::ReadFile(shippedVersionFile())));
+        ParseVersionText(core::AsText(core::ReadFile(shippedVersionFile(), kMaxVersionFileSize)));
     auto manifest = Read(folders.shipped / ManifestFileName(package, version));
     manifest->ExpectVersion(version);
     return manifest;
   }
 
-  // A damaged manifest counts as none, since the host can replace it.
+  // A damaged manifest counts as none, since the host can replace it; so does one that this
+  // device cannot hold in memory.
   [[nodiscard]] std::shared_ptr<const Manifest> ReadSavedOrShipped() const {
     std::error_code ignored;
     try {
       if (fs::exists(folders.savedManifest(), ignored)) return Read(folders.savedManifest());
-    } catch (const core::Error& error) {
-      Warn("saved", error);
+    } catch (const std::exception& error) {
+      Warn("saved", folders.savedManifest(), error);
     }
     try {
       if (fs::exists(shippedVersionFile(), ignored)) return ReadShipped();
-    } catch (const core::Error& error) {
-      Warn("shipped", error);
+    } catch (const std::exception& error) {
+      Warn("shipped", folders.shipped, error);
     }
     return nullptr;
   }
 
-  void Warn(std::string_view which, const core::Error& error) const {
-    engine::Console::LogWarning(
-        core::Format("The {0} manifest of {1} is ignored: {2}", which, package, error.what()));
+  void Warn(std::string_view which, const fs::path& where, const std::exception& error) const {
+    engine::Console::LogWarning(core::Format("The {0} manifest of {1} in {2} is ignored: {3}",
+                                             which, package, where.string(),
+                                             core::ErrorReport::Of(error).summary));
   }
 };
 

@@ -14,10 +14,6 @@
 namespace packages {
 namespace {
 
-// Room for an error page, so that the failure can name the status.
-constexpr std::size_t kMaxVersionFileSize = 64 * 1024;
-constexpr std::size_t kMaxManifestSize = 64 * 1024 * 1024;
-
 // A small file on the resource host. Create it on the main thread and fetch it on another.
 class HostFile {
  public:
@@ -104,8 +100,8 @@ tasks::Routine Package::RunUpdateManifest(std::string version, bool save,
   }
   if (!hasHost()) throw core::InvalidOperationError("This play mode has no other version");
 
-  const HostFile file(*_parameters.remote, ManifestFileName(_name, version), "", kMaxManifestSize,
-                      timeout);
+  const HostFile file(*_parameters.remote, ManifestFileName(_name, version), "",
+                      Manifest::kMaxFileSize, timeout);
   // The job is joined before anything that it refers to goes.
   tasks::Job<std::pair<Manifest, core::Bytes>> job([&](const std::stop_token& stop) {
     return file.Fetch(stop, [&](core::Bytes signedManifest) {

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <utility>
 
+#include "platform/core/error.h"
 #include "platform/packages/operation.h"
 #include "platform/tasks/job.h"
 #include "platform/tasks/routine.h"
 #include "platform/tasks/waits.h"
 
 namespace packages {
+
+// A core::Error's message says what failed; any other error is named by its kind as well, as in
+// "bad_alloc: std::bad_alloc".
+inline std::string FailureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const core::Error& known) {
+    return known.what();
+  } catch (...) {
+    return core::ErrorReport::Of(error).summary;
+  }
+}
 
 // An operation that is one routine. An abort destroys the routine where it waits, and with it the
 // jobs that it holds, so that no work outlives the operation.
@@ -31,8 +45,8 @@ class RoutineOperation : public Operation {
     try {
       co_await work(&_result);
       Succeed();
-    } catch (const std::exception& error) {
-      Fail(error.what());
+    } catch (...) {
+      Fail(FailureText(std::current_exception()));
     }
   }
 

@@ -1,5 +1,8 @@
 #include "platform/tasks/coroutine.h"
 
+#include <utility>
+
+#include "platform/tasks/cancellation.h"
 #include "platform/tasks/scheduler.h"
 
 namespace tasks::detail {
@@ -10,7 +13,26 @@ core::IntrusiveList<Coroutine>& LiveCoroutines() {
   return list;
 }
 
+thread_local std::shared_ptr<ErrorSink> currentSink;
+
+bool IsCancellation(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OperationCanceledError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
+
+CurrentErrorSink::CurrentErrorSink(std::shared_ptr<ErrorSink> sink)
+    : _outer(std::exchange(currentSink, std::move(sink))) {}
+
+CurrentErrorSink::~CurrentErrorSink() { currentSink = std::move(_outer); }
+
+const std::shared_ptr<ErrorSink>& CurrentErrorSink::Get() { return currentSink; }
 
 void Waiter::Wait(Coroutine& coroutine, core::IntrusiveList<Waiter>& list) {
   _coroutine = &coroutine;
@@ -24,7 +46,12 @@ void Waiter::Resume() {
 }
 
 OutcomeBase::~OutcomeBase() {
-  if (error && !_isObserved) Scheduler::ReportUnobserved(error);
+  if (!error || _isObserved) return;
+  if (errorSink && errorSink->isOpen && !errorSink->error && !IsCancellation(error)) {
+    errorSink->error = error;
+  } else {
+    Scheduler::ReportUnobserved(error);
+  }
 }
 
 void OutcomeBase::RethrowIfFailed() {
@@ -40,6 +67,7 @@ void OutcomeBase::Finish() {
 Coroutine::Coroutine(std::shared_ptr<OutcomeBase> outcome, std::shared_ptr<const void> owner)
     : _outcome(std::move(outcome)), _owner(std::move(owner)) {
   _outcome->producer = this;
+  _outcome->errorSink = CurrentErrorSink::Get();
   LiveCoroutines().PushBack(*this);
 }
 
@@ -63,8 +91,10 @@ void Coroutine::Suspend() {
   if (_mustStop) _handle.destroy();
 }
 
+// The frame may be gone once it returns, so the sink's switch holds copies.
 void Coroutine::Resume() {
   _isWaiting = false;
+  const CurrentErrorSink context(_outcome->errorSink);
   _handle.resume();
 }
 

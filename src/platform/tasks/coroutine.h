@@ -29,7 +29,29 @@ class Waiter : public core::ListNode {
   Coroutine* _coroutine = nullptr;
 };
 
-// How a task ended. An error that nobody has looked at is reported when the outcome dies.
+// Where the errors go that nobody awaits of the coroutines started while it is current, and of
+// those that these start in turn. See tasks::ErrorScope.
+struct ErrorSink {
+  std::exception_ptr error;
+  bool isOpen = true;
+};
+
+// Makes a sink current on this thread for as long as it lives. A null one is no sink.
+class CurrentErrorSink {
+ public:
+  explicit CurrentErrorSink(std::shared_ptr<ErrorSink> sink);
+  ~CurrentErrorSink();
+  CurrentErrorSink(const CurrentErrorSink&) = delete;
+  CurrentErrorSink& operator=(const CurrentErrorSink&) = delete;
+
+  [[nodiscard]] static const std::shared_ptr<ErrorSink>& Get();
+
+ private:
+  std::shared_ptr<ErrorSink> _outer;
+};
+
+// How a task ended. An error that nobody has looked at is reported when the outcome dies: to the
+// sink of the coroutine's start while it is open and empty, else to the scheduler.
 class OutcomeBase {
  public:
   OutcomeBase() = default;
@@ -45,6 +67,9 @@ class OutcomeBase {
   core::IntrusiveList<Waiter> waiters;
   // The coroutine that produces this outcome, while it exists.
   Coroutine* producer = nullptr;
+  // The one that was current when the coroutine was made. It is current whenever the coroutine
+  // runs.
+  std::shared_ptr<ErrorSink> errorSink;
 
  private:
   bool _isDone = false;

@@ -4,6 +4,7 @@
 #include "platform/core/file.h"
 #include "platform/core/format.h"
 #include "platform/core/scope_exit.h"
+#include "platform/engine/console.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/tasks/waits.h"
@@ -11,6 +12,9 @@
 #include "presentation/video/video_play_controller.h"
 
 namespace {
+
+// It holds 32 digits.
+constexpr std::uint64_t kMaxMd5FileSize = 64 * 1024;
 
 std::string DefaultVideoFolder() {
   return core::Format("http://{0}:9950/CG",
@@ -40,8 +44,15 @@ tasks::Task<bool> VideoPlayController::IsNeedDownload() {
   const std::string remote = co_await DownloadUtil::FetchWebText(_originMd5Url);
   if (remote.empty() && !_playPersistentFirst) co_return false;
   const std::filesystem::path local = _targetUrl.parent_path() / "md5.txt";
-  co_return !std::filesystem::is_regular_file(local) ||
-      core::AsText(core::ReadFile(local)) != remote;
+  if (!std::filesystem::is_regular_file(local)) co_return true;
+  try {
+    co_return core::AsText(core::ReadFile(local, kMaxMd5FileSize)) != remote;
+  } catch (const core::IoError& error) {
+    // The download replaces the file with the video it belongs to.
+    engine::Console::LogWarning(
+        core::Format("The video's checksum is read again from the host: {0}", error.what()));
+    co_return true;
+  }
 }
 
 tasks::Task<> VideoPlayController::StartDownloadVideo() {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::MatchesRegex;
@@ -143,13 +144,25 @@ TEST_F(Logger, OnlyTheMessageLogAndBadFormatsThrow) {
   EXPECT_EQ(ReadText(runLog), "");
 }
 
-TEST_F(Logger, AnUnwritableFolderIsOneException) {
+TEST_F(Logger, AnUnwritableFolderIsOneExceptionForEachLog) {
   std::filesystem::remove_all(dataFolder);
   WriteText(dataFolder, "a file, not a folder");
   logger().Start();
   logger().Start();
   logger().MsgLog("dropped");
-  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("Cannot create the folder")));
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr("Cannot create the folder"),
+                                         HasSubstr("Cannot create the folder")));
+}
+
+// What it holds is not the log's to remove, so the message log stays shut.
+TEST_F(Logger, AMessageLogThatCannotOpenLeavesTheRunLogWriting) {
+  WriteText(messageLog / "kept", "kept");
+  logger().Start();
+  logger().Output("run");
+  logger().MsgLog("dropped");
+  EXPECT_EQ(ReadText(messageLog / "kept"), "kept");
+  EXPECT_THAT(console.all(), ElementsAre(HasSubstr(messageLog.string())));
+  EXPECT_THAT(ReadText(runLog), AllOf(HasSubstr(messageLog.string()), HasSubstr("run")));
 }
 
 TEST_F(Logger, CanBeDisposedWhileOtherThreadsLog) {

@@ -123,6 +123,22 @@ TEST_F(Launch, AnExceptionInTheSequenceOffersARestart) {
                                       "myPid()", HasSubstr("killProcess")));
 }
 
+// The game's coroutine throws before its first wait, or after it; either way it never completes
+// the record that the launch returned.
+class ThrowingLaunch : public Launch, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ThrowingLaunch, OffersARestart) {
+  GameProbe::failing = GetParam();
+  Begin();
+  EXPECT_THAT(AwaitBox(), HasSubstr("启动失败"));
+  EXPECT_THAT(console.exceptions(),
+              ElementsAre("InvalidOperationError: HotfixEngine.LaunchGame of "
+                          "the module Hotfix failed ---> Error: in the game"));
+  EXPECT_FALSE(GameEngine::instance()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Coroutine, ThrowingLaunch, testing::Values("launching", "launched"));
+
 TEST_F(Launch, CodeThatCannotBeLoadedOffersARestartWithoutWaitingForTheSdk) {
   release.assets[kCode + "Combat.dll.bytes"].resize(5000);
   Publish("2");
@@ -134,11 +150,18 @@ TEST_F(Launch, CodeThatCannotBeLoadedOffersARestartWithoutWaitingForTheSdk) {
   EXPECT_FALSE(GameEngine::instance()->isEnabled());
 }
 
-TEST_F(Launch, APackageThatCannotBeInitialisedSaysSo) {
+// At the last host, that is; its OK tries again from the first.
+TEST_F(Launch, APackageThatCannotBeInitialisedAsksToTryAgain) {
+  const std::string key = engine::Settings::GetString("packagePublicKey", "");
   engine::Settings::Override("packagePublicKey", "");
   Begin();
-  StepUntil([] { return TextAt("txt_tips") == "初始化资源失败."; });
+  EXPECT_EQ(AwaitBox(), "初始化资源失败.");
   EXPECT_THAT(console.errors(), Contains(HasSubstr("packagePublicKey")));
+  Press("btn_ok");
+  EXPECT_EQ(AwaitBox(), "初始化资源失败.");
+  engine::Settings::Override("packagePublicKey", key);
+  Press("btn_ok");
+  AwaitGame();
 }
 
 TEST_F(Launch, OnAMobileNetworkItAsksFirstEvenWithADamagedTipFile) {

@@ -28,7 +28,8 @@ TEST_F(StartUp, GoesOnWithoutADataFolder) {
   WriteText(dataFolder, "a file, not a folder");
   Spawn<GameLauncher>();
   EXPECT_TRUE(GameEngine::HasInstance());
-  EXPECT_THAT(console.problems(), Contains(HasSubstr(dataFolder.string())).Times(1));
+  // Once for each log, which cannot be opened.
+  EXPECT_THAT(console.problems(), Contains(HasSubstr(dataFolder.string())).Times(2));
 }
 
 TEST_F(StartUp, TheReplacedEngineLeavesItsSuccessorAlone) {

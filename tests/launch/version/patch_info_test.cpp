@@ -3,10 +3,13 @@
 #include "launch/version/patch_config.h"
 #include "platform/core/json.h"
 #include "support/engine_fixture.h"
+#include "support/peak_memory.h"
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using VersionReply = EngineFixture;
 
 TEST_F(VersionReply, IsNormalisedAndWrittenBack) {
@@ -65,6 +68,18 @@ TEST_F(Tips, TheOverrideFileIsOptional) {
       PatchConfig::Tip(12) + PatchConfig::Tip(200) + PatchConfig::Tip(3) + PatchConfig::Tip(99),
       " wordnew重试");
   EXPECT_THAT(console.all(), ElementsAre("没有找到id为: 99的提示文本"));
+}
+
+TEST_F(Tips, AnOverrideFileTooLargeToBeOneIsNamedAndLeavesTheDefaults) {
+  const std::filesystem::path file = dataFolder / "PatchConfig.txt";
+  WriteText(file, "12|word\n");
+  std::filesystem::resize_file(file, std::uintmax_t{4} << 30);
+  const double before = PeakMemory();
+  Await(PatchConfig::LoadConfigs());
+  EXPECT_LT(PeakMemory() - before, 32);
+  EXPECT_EQ(PatchConfig::Tip(12), "温馨提示");
+  EXPECT_THAT(console.all(),
+              ElementsAre(AllOf(HasSubstr(file.string()), HasSubstr("it holds 4294967296 bytes"))));
 }
 
 }  // namespace

@@ -93,6 +93,23 @@ TEST(ReplaceFile, DeletesADeepFolderInItsPlaceAndSetsAsideOneTooDeep) {
   EXPECT_THAT(Names(folder), testing::ElementsAre(testing::StartsWith("keys.store.tmp-")));
 }
 
+// A file of /proc tells a size of 0 and then holds more, as one that grows during the read does.
+TEST(ReadFile, RefusesAFileBeyondItsLimitBeforeReadingIt) {
+  const TempFolder folder;
+  const fs::path file = folder / "manifest";
+  WriteText(file, "12345");
+  EXPECT_EQ(core::AsText(core::ReadFile(file, 5)), "12345");
+  EXPECT_THAT([&] { (void)core::ReadFile(file, 4); },
+              testing::ThrowsMessage<core::FileTooLargeError>(
+                  "Cannot read " + file.string() +
+                  ": it holds 5 bytes, more than such a file ever holds (4)"));
+  fs::resize_file(file, std::uintmax_t{100} << 30);
+  EXPECT_THROW((void)core::ReadFile(file, 1 << 20), core::FileTooLargeError);
+  EXPECT_THAT([] { (void)core::ReadFile("/proc/self/maps", 16); },
+              testing::ThrowsMessage<core::FileTooLargeError>(testing::HasSubstr("17 bytes")));
+  EXPECT_GT(core::ReadFile("/proc/self/maps", 1 << 20).size(), 16);
+}
+
 TEST(ReplaceFile, NeitherFollowsNorReusesWhatStandsAtADraftsName) {
   const TempFolder folder;
   const PlantedLinks links(folder.path(), "keys.store.tmp-");

@@ -7,10 +7,12 @@
 #include "support/bound_socket.h"
 #include "support/engine_fixture.h"
 #include "support/full_disk.h"
+#include "support/peak_memory.h"
 #include "support/unprivileged.h"
 
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using Store = engine::KeyValueStore;
@@ -72,6 +74,34 @@ TEST_F(KeyValueStore, SetsADamagedFileAsideWithOneError) {
     EXPECT_THAT(console.all(), ElementsAre(HasSubstr("set aside")));
     EXPECT_EQ(std::filesystem::symlink_status(folder / "keys.damaged").type(), kind);
   }
+}
+
+// A sparse file reads as its keys and then zeros; reading it whole would take all the memory.
+TEST_F(KeyValueStore, SetsAsideAFileLargerThanAnyStoreWithoutReadingIt) {
+  const std::string sound = ReadText(file);
+  std::filesystem::resize_file(file, std::uintmax_t{100} << 30);
+  const double before = PeakMemory();
+  Store huge(file);
+  EXPECT_FALSE(huge.HasKey("level"));
+  EXPECT_LT(PeakMemory() - before, 32);
+  EXPECT_THAT(console.all(), ElementsAre(AllOf(HasSubstr("set aside"), HasSubstr(file.string()),
+                                               HasSubstr("107374182400 bytes"))));
+  const std::filesystem::path aside = folder / "keys.damaged";
+  EXPECT_EQ(std::filesystem::file_size(aside), std::uintmax_t{100} << 30);
+  std::filesystem::resize_file(aside, sound.size());
+  EXPECT_EQ(Store(aside).GetInt("level"), 1);
+}
+
+TEST_F(KeyValueStore, DoesNotSaveWhatItCouldNotReadAgain) {
+  store.SetString("log", std::string(std::size_t{65} << 20, 'x'));
+  store.Save();
+  EXPECT_THAT(console.errors(),
+              ElementsAre(AllOf(HasSubstr("were not saved"), HasSubstr(file.string()),
+                                HasSubstr("more than the store holds"))));
+  EXPECT_EQ(Store(file).GetInt("level"), 1);
+  store.DeleteKey("log");
+  store.Save();
+  EXPECT_FALSE(Store(file).HasKey("log"));
 }
 
 // As a passing fault of the disk would.

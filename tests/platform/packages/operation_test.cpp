@@ -1,5 +1,6 @@
 #include "platform/packages/operation.h"
 
+#include "platform/packages/package_operation.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -80,6 +81,30 @@ TEST_F(PackageOperations, FailWhenAStepThrows) {
   operation->Start();
   Await(operation->Completion());
   EXPECT_EQ(operation->error(), "broken");
+}
+
+}  // namespace
+
+namespace {
+
+tasks::Routine Throw(std::exception_ptr error) {
+  std::rethrow_exception(error);
+  co_return;
+}
+
+// An error that is not Keel's own says what kind it is, since its message may say nothing else.
+TEST(RoutineOperations, FailWithTheMessageOfAnyError) {
+  const std::pair<std::exception_ptr, std::string> cases[] = {
+      {std::make_exception_ptr(core::IoError("Cannot read keys.store")), "Cannot read keys.store"},
+      {std::make_exception_ptr(std::bad_alloc()), "bad_alloc: std::bad_alloc"},
+      {std::make_exception_ptr(7), "unknown error"},
+  };
+  for (const auto& [error, message] : cases) {
+    packages::PackageOperation operation([error = error](std::string*) { return Throw(error); });
+    operation.Start();
+    EXPECT_EQ(operation.status(), OperationStatus::Failed) << message;
+    EXPECT_EQ(operation.error(), message);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/packages/connection_pace.h"
 #include "support/full_disk.h"
 #include "support/package_fixture.h"
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using packages::DownloadFor;
 using packages::PackageManager;
 using packages::PlayMode;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -55,6 +57,9 @@ const std::map<std::string, void (*)(const fs::path&)> kDamages = {
     {"flipped", FlipLastBit},
     {"altered behind the CRC", AlterBehindTheCrc},
     {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    // Sparse, and read whole it would take 4 GiB and more.
+    {"grown to 4 GiB",
+     [](const fs::path& file) { fs::resize_file(file, std::uintmax_t{4} << 30); }},
     {"made a folder",
      [](const fs::path& file) {
        fs::remove(file);
@@ -401,6 +406,7 @@ TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
   Restart();
   Update();
 
+  const double memoryBefore = PeakMemory();
   for (const fs::path& file : {bundle, ownFolder / "active.manifest"}) {
     const std::string intact = ReadText(file);
     for (const auto& [name, damage] : kDamages) {
@@ -412,6 +418,7 @@ TEST_F(Packages, ADamagedFileOfTheDataFolderIsReplacedInTheSameStart) {
       ASSERT_EQ(ReadText(file), intact);
     }
   }
+  EXPECT_LT(PeakMemory() - memoryBefore, 64);
   for (const fs::path& replaced : {cacheFolder, ownFolder, PackageManager::rootFolder()}) {
     fs::remove_all(replaced);
     WriteText(replaced, "a file in the place of a folder");
@@ -479,6 +486,20 @@ TEST_F(Packages, DamagedShippedFilesAreReplacedFromTheHostOnce) {
     Finish(package->ClearUnusedCacheFiles());
   }
   EXPECT_THAT(server.requests(".rawfile"), SizeIs(1));
+}
+
+TEST_F(Packages, AShippedVersionFileTooLargeToBeOneCountsAsNoShippedRelease) {
+  publisher.Ship(Release("1"), appFolder);
+  publisher.Publish(Release("1"), site);
+  const fs::path version = shippedFolder / "DefaultPackage.version";
+  fs::resize_file(version, std::uintmax_t{4} << 30);
+  const double before = PeakMemory();
+  ASSERT_EQ(Restart(), "");
+  EXPECT_LT(PeakMemory() - before, 32);
+  EXPECT_THAT(console.warnings(), ElementsAre(AllOf(HasSubstr(version.string()),
+                                                    HasSubstr("it holds 4294967296 bytes"))));
+  ASSERT_EQ(Update(), "");
+  EXPECT_EQ(Load("a.bytes"), "a1");
 }
 
 TEST_F(Packages, AManifestThatCannotBeSavedFailsTheUpdateAndKeepsTheOldOne) {

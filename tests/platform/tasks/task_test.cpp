@@ -1,5 +1,6 @@
 #include "platform/core/scope_exit.h"
 #include "platform/engine/time.h"
+#include "platform/tasks/error_scope.h"
 #include "platform/tasks/routine.h"
 #include "platform/tasks/run_on_thread.h"
 #include "platform/tasks/tween.h"
@@ -73,6 +74,39 @@ TEST_F(Tasks, OnlyAnErrorThatNobodyAwaitsIsLogged) {
   After(1, -1).Forget();
   Step();
   EXPECT_THAT(console.exceptions(), ElementsAre("ArgumentError: negative"));
+}
+
+Task<> Fail(int frames, const char* why) {
+  while (frames-- > 0) co_await NextFrame();
+  throw core::Error(why);
+}
+
+// A launch's coroutine, and one that it starts once it has been resumed.
+Task<> Launch() {
+  Fail(2, "second").Forget();
+  co_await NextFrame();
+  Fail(0, "first").Forget();
+}
+
+TEST_F(Tasks, AnErrorScopeCatchesTheFirstErrorOfWhatItStartedAndNothingElse) {
+  {
+    const tasks::ErrorScope scope;
+    scope.Run([] { Launch().Forget(); });
+    tasks::CancellationSource source;
+    scope.Run([&] { After(1, 1, source.token()).Forget(); });
+    source.Cancel();
+    Fail(1, "outside").Forget();
+    scope.Run([] { Fail(3, "late").Forget(); });
+    EXPECT_FALSE(scope.error());
+    Step();
+    ASSERT_TRUE(scope.error());
+    EXPECT_EQ(core::ErrorReport::Of(scope.error()).summary, "Error: first");
+    EXPECT_THAT(console.exceptions(), ElementsAre("Error: outside"));
+    Step();
+    EXPECT_THAT(console.exceptions(), ElementsAre("Error: outside", "Error: second"));
+  }
+  Step();
+  EXPECT_THAT(console.exceptions(), ElementsAre("Error: outside", "Error: second", "Error: late"));
 }
 
 TEST_F(Tasks, DelaysFollowTheirClock) {

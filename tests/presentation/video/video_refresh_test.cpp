@@ -7,11 +7,13 @@
 #include "presentation/video/download_util.h"
 #include "presentation/video/video_scene.h"
 #include "support/java_side.h"
+#include "support/peak_memory.h"
 #include "support/scripted_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -72,6 +74,20 @@ TEST_F(VideoRefresh, TheServersVideoReplacesThePackagedOneWhileItPlays) {
   EXPECT_EQ(Shown(), "video");
   EXPECT_EQ(decoder.latest().position, 0);
   EXPECT_THAT(console.all(), IsEmpty());
+}
+
+TEST_F(VideoRefresh, AChecksumFileTooLargeToBeOneIsReplacedWithTheVideo) {
+  WriteText(checksumFile, kChecksum);
+  std::filesystem::resize_file(checksumFile, std::uintmax_t{4} << 30);
+  Reply({server.Url()});
+  const double before = PeakMemory();
+  Build();
+  DestroyAndSettle();
+  EXPECT_LT(PeakMemory() - before, 32);
+  EXPECT_EQ(Downloads(), 1);
+  EXPECT_EQ(ReadText(checksumFile), kChecksum);
+  EXPECT_THAT(console.all(), ElementsAre(AllOf(HasSubstr(checksumFile.string()),
+                                               HasSubstr("it holds 4294967296 bytes"))));
 }
 
 TEST_F(VideoRefresh, DownloadsWhenTheChecksumsDifferEvenAfterTheControllerIsGone) {

@@ -1,4 +1,6 @@
 #include "launch/hotfix/game_entry.h"
+#include "platform/tasks/task.h"
+#include "platform/tasks/waits.h"
 
 namespace {
 
@@ -12,8 +14,15 @@ struct HotfixEngine {
   static FrameWork::LaunchRecord LaunchGame(const runtime::Assembly*) {
     Tell("launch");
     auto launch = std::make_shared<AsyncCompleteOperation<bool>>();
-    launch->SetComplete(false);
+    Finish(launch).Forget();
     return launch;
+  }
+  // The rest of the launch, in a coroutine that nobody awaits, as a game has it.
+  static tasks::Task<> Finish(FrameWork::LaunchRecord launch) {
+    Tell("launching");
+    co_await tasks::NextFrame();
+    Tell("launched");
+    launch->SetComplete(false);
   }
   static void Update() { Tell("update"); }
   static void LateUpdate() { Tell("late"); }
