@@ -148,6 +148,7 @@ Place::Place(Place&& other) noexcept
     : _held(std::move(other._held)),
       _folder(std::exchange(other._folder, AT_FDCWD)),
       _ownsFolder(std::exchange(other._ownsFolder, false)),
+      _wayError(other._wayError),
       _name(std::move(other._name)) {}
 
 Place::~Place() {
