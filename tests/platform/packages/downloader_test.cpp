@@ -34,6 +34,10 @@ struct Downloads : PackageFixture {
   void Prepare(int count, std::map<std::string, std::vector<std::string>> tags = {}) {
     TestRelease release{.version = "1", .tags = std::move(tags)};
     for (int i = 0; i < count; ++i) release.assets[std::to_string(i)] = content;
+    Prepare(release);
+  }
+
+  void Prepare(const TestRelease& release) {
     const PublishedFiles published = publisher.Publish(release, site);
     files = published.bundles;
     manifestFile = published.manifestFile;
@@ -52,10 +56,41 @@ struct Downloads : PackageFixture {
          .remote = std::make_shared<Initializer::RemoteServices>(main, fallback)}));
   }
 
+  // From now on, notes when each request arrives.
+  void RecordAsked() {
+    server.Intercept([&](const auto& request, auto&) {
+      const std::lock_guard lock(askedMutex);
+      asked.emplace_back(request.path, std::chrono::steady_clock::now());
+    });
+  }
+
+  // When the file of this asset was asked for the nth time, counted from 0.
+  std::chrono::steady_clock::time_point AskedAt(const std::string& location, int nth = 0) {
+    const std::lock_guard lock(askedMutex);
+    for (const auto& [path, at] : asked) {
+      if (path.ends_with(files[location]) && nth-- == 0) return at;
+    }
+    ADD_FAILURE() << location << " was not asked for " << nth + 1 << " times";
+    return {};
+  }
+
+  // The assets whose files were asked for the rest of them.
+  std::set<std::string> Resumed() const {
+    std::set<std::string> resumed;
+    for (const auto& [location, file] : files) {
+      for (const auto& request : server.requests(file)) {
+        if (request.headers.contains("Range")) resumed.insert(location);
+      }
+    }
+    return resumed;
+  }
+
   // Of each asset; a test may change it before Prepare.
   std::string content = std::string(40'000, 'x');
   std::map<std::string, std::string> files;
   std::string manifestFile;
+  std::mutex askedMutex;
+  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> asked;
 };
 
 TEST_F(Downloads, TakeTheBundlesWithAnyOfTheTags) {
@@ -200,7 +235,8 @@ TEST_F(Downloads, FinishOnASlowLineThatAllTheirConnectionsShare) {
 
 // The floor is judged on the whole download, but a connection that gets nothing fails on its own
 // while the others still move, and says that they did; alone, it says that its host stopped. Each
-// time the host sends the same half again, which moves the file on only once.
+// time the host sends the same half again, which moves the file on only once. Its time-out is
+// shorter than the least silence that counts as starving, so it is not paused as starved.
 TEST_F(Downloads, FailAConnectionThatGetsNothingWhileTheOthersMove) {
   Prepare(2);
   const std::string stalled = ReadText(site / files["0"]);
@@ -238,22 +274,73 @@ TEST_F(Downloads, PauseAConnectionThatStarvesAndGoOnWithItsRestWithoutAnAttempt)
 TEST_F(Downloads, BeginMoreFilesAsSoonAsTheLineHasRoomForThem) {
   content = std::string(256 * 1024, 'x');
   Prepare(3);
-  std::mutex mutex;
-  std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> asked;
-  server.Intercept([&](const auto& request, auto&) {
-    const std::lock_guard lock(mutex);
-    asked.emplace_back(request.path, std::chrono::steady_clock::now());
-  });
-  const auto AskedAt = [&](const std::string& file) {
-    return std::ranges::find_if(asked, [&](const auto& ask) { return ask.first.ends_with(file); })
-        ->second;
-  };
+  RecordAsked();
   // Five seconds and more for the first.
   server.On(files["0"], {{.body = ReadText(site / files["0"]), .bytesPerSecond = 48 * 1024}});
   EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0}))->error(), "");
   ASSERT_THAT(asked, SizeIs(3));
+  for (const char* later : {"1", "2"}) EXPECT_LT(AskedAt(later) - AskedAt("0"), 3s) << later;
+}
+
+// When the line turns out too narrow for the files under way, the files with the most to come make
+// way, and one that lacks less than what its host has most likely queued for it already goes on.
+// Here a stalled connection starves and halves the limit from eight to four, and the seven others
+// get a quarter of a share each, so that three should make way: the two large files do, and the
+// third, nearly done, goes on.
+TEST_F(Downloads, CloseTheFilesWithTheMostToComeAndLeaveThoseNearlyDone) {
+  // Stored at once, so that the line opens to all the files.
+  TestRelease release{.version = "1", .assets = {{"0", std::string(1000, 'a')}}};
+  release.assets["1"] = std::string(4000, 'b');
+  for (const char* large : {"2", "3"}) release.assets[large] = std::string(80'000, 'c');
+  for (const char* near : {"4", "5", "6", "7", "8"}) release.assets[near] = std::string(9000, 'd');
+  Prepare(release);
+  for (const auto& [location, file] : files) {
+    const std::string body = ReadText(site / file);
+    if (location == "1") {
+      server.On(file, {{.body = body, .fault = Fault::Stall}, {.body = body}});
+    } else if (location != "0") {
+      server.On(file, {{.body = body, .bytesPerSecond = 1024}, {.body = body}});
+    }
+  }
+  EXPECT_EQ(Finish(package->CreateDownloader({.maxConcurrent = 8, .timeout = 4s}))->error(), "");
+  EXPECT_EQ(Resumed(), (std::set<std::string>{"1", "2", "3"}));
+}
+
+// A stored file opens the line by the pace of its last attempt, not by bytes that attempts before
+// it brought: the rest of a file that was cut comes at a pace that feeds one connection, as do the
+// files after it, which are then fetched one after another.
+TEST_F(Downloads, JudgeAStoredFileByTheBytesOfItsLastAttempt) {
+  TestRelease release{.version = "1", .assets = {{"0", std::string(8000, 'a')}}};
+  for (const char* later : {"1", "2"}) release.assets[later] = std::string(8000, 'b');
+  Prepare(release);
+  const std::string cut = ReadText(site / files["0"]);
+  server.On(files["0"],
+            {{.body = cut, .fault = Fault::Cut}, {.body = cut, .bytesPerSecond = 7680}});
   for (const char* later : {"1", "2"})
-    EXPECT_LT(AskedAt(files[later]) - AskedAt(files["0"]), 3s) << later;
+    server.On(files[later], {{.body = ReadText(site / files[later]), .firstByteAfter = 1s}});
+  RecordAsked();
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 0}))->error(), "");
+  EXPECT_EQ(Resumed(), std::set<std::string>{"0"});
+  EXPECT_GE(AskedAt("2") - AskedAt("1"), 1s);
+}
+
+// A connection that got nothing while the others took the line, and whose own time-out ends it
+// after the whole line has stopped, is paused, but tells nothing of the line: the limit stays, and
+// its file goes on at once, without waiting for the other file, whose host is as silent.
+TEST_F(Downloads, KeepTheLimitWhenAConnectionStarvesOnALineThatHasStopped) {
+  TestRelease release{.version = "1", .assets = {{"0", std::string(1000, 'a')}}};
+  for (const char* stalled : {"1", "2"}) release.assets[stalled] = std::string(40'000, 'b');
+  Prepare(release);
+  const std::string first = ReadText(site / files["1"]);
+  server.On(files["1"], {{.body = first, .fault = Fault::Stall}, {.body = first}});
+  // Its half comes after the other's, and then the line is silent.
+  const std::string second = ReadText(site / files["2"]);
+  server.On(files["2"], {{.body = second, .fault = Fault::Stall, .firstByteAfter = 300ms},
+                         {.body = second, .firstByteAfter = 1500ms}});
+  RecordAsked();
+  EXPECT_EQ(Finish(package->CreateDownloader({.retries = 1, .timeout = 3s}))->error(), "");
+  // Its rest was asked for before the other's file could be stored.
+  EXPECT_LT(AskedAt("1", 1), AskedAt("2", 1) + 750ms);
 }
 
 // A host may take its time over its first byte. While the others leave the line a share for it,
